@@ -1,0 +1,12 @@
+#include "ui/forms.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    pf::Application app(argc, argv);
+    return RUN_ALL_TESTS();
+}
