@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kLarge = QStringLiteral(PULLFACE_SHARED_DIR "/photos/large.jpg");
+const QString kLarge = QStringLiteral(PULLFACE_TEST_DATA "/photos/large.jpg");
 
 // The large photo, decoded once, and a scratch folder for the files written.
 struct Fixture {

@@ -15,7 +15,7 @@ using namespace pf;
 
 QImage LargePhoto()
 {
-    return LoadPicture(PULLFACE_SHARED_DIR "/photos/large.jpg");
+    return LoadPicture(PULLFACE_TEST_DATA "/photos/large.jpg");
 }
 
 // A freshly opened photo with its history started, as after Open.

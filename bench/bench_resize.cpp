@@ -9,7 +9,7 @@ namespace {
 
 const QImage& Large()
 {
-    static const QImage img = pf::ToPictureFormat(QImage(PULLFACE_SHARED_DIR "/photos/large.jpg"));
+    static const QImage img = pf::ToPictureFormat(QImage(PULLFACE_TEST_DATA "/photos/large.jpg"));
     return img;
 }
 

@@ -12,9 +12,9 @@ namespace {
 const QImage& Photo()
 {
     static const QImage photo = [] {
-        const QImage p = pf::ToPictureFormat(QImage(PULLFACE_SHARED_DIR "/photos/large.jpg"));
+        const QImage p = pf::ToPictureFormat(QImage(PULLFACE_TEST_DATA "/photos/large.jpg"));
         if (p.isNull())
-            throw std::runtime_error("cannot read " PULLFACE_SHARED_DIR "/photos/large.jpg");
+            throw std::runtime_error("cannot read " PULLFACE_TEST_DATA "/photos/large.jpg");
         return p;
     }();
     return photo;

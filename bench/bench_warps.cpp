@@ -17,13 +17,13 @@ using pf::WarpKind;
 
 const QImage& Sample()
 {
-    static const QImage img = pf::ToPictureFormat(QImage(PULLFACE_SHARED_DIR "/photos/sample.bmp"));
+    static const QImage img = pf::ToPictureFormat(QImage(PULLFACE_TEST_DATA "/photos/sample.bmp"));
     return img;
 }
 
 const QImage& Large()
 {
-    static const QImage img = pf::ToPictureFormat(QImage(PULLFACE_SHARED_DIR "/photos/large.jpg"));
+    static const QImage img = pf::ToPictureFormat(QImage(PULLFACE_TEST_DATA "/photos/large.jpg"));
     return img;
 }
 
@@ -31,7 +31,7 @@ const QImage& Picture(bool large)
 {
     const QImage& img = large ? Large() : Sample();
     if (img.isNull())
-        throw std::runtime_error("bench_warps: photo missing under " PULLFACE_SHARED_DIR "/photos");
+        throw std::runtime_error("bench_warps: photo missing under " PULLFACE_TEST_DATA "/photos");
     return img;
 }
 

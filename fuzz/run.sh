@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs one fuzz target for a while on one core, seeded from the shared test corpus.
+# Runs one fuzz target for a while on one core, seeded from the test corpus.
 #   fuzz/run.sh READER SECONDS [BUILD_DIR]     READER: jpeg gif bmp ico png wmf emf
 # New inputs go to BUILD_DIR/fuzz/corpus/READER, findings to BUILD_DIR/fuzz/findings/.
 set -euo pipefail
@@ -7,7 +7,7 @@ reader=$1
 seconds=$2
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${3:-$here/build/fuzz}
-data=${PULLFACE_SHARED_DIR:-$here/../shared}/testdata
+data=$here/tests/data/corpus
 case $reader in
   png) seeds=("$data/wmf" "$data/emf" "$data/gif" "$data/jpeg") ;;  # where the corpus keeps its PNGs
   *) seeds=("$data/$reader") ;;

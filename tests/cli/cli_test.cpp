@@ -15,7 +15,7 @@ using namespace pf;
 
 namespace {
 
-const QString kSample = PULLFACE_SHARED_DIR "/photos/sample.bmp";
+const QString kSample = PULLFACE_TEST_DATA "/photos/sample.bmp";
 
 struct CliRun {
     int status;
@@ -113,8 +113,8 @@ TEST_F(CliTool, BadArgumentsExitTwoWithOneLineAndNoOutput)
         {kSample, out(), "resize", "40000", "10"},
         {kSample, out(), "pen", "300"},
         {kSample, out(), "pencil", "90"},
-        {PULLFACE_SHARED_DIR "/testdata/bad/jpeg_truncated_half.jpg", out()},
-        {PULLFACE_SHARED_DIR "/photos/missing.jpg", out()},
+        {PULLFACE_TEST_DATA "/corpus/bad/jpeg_truncated_half.jpg", out()},
+        {PULLFACE_TEST_DATA "/photos/missing.jpg", out()},
         {kSample, out("out.tif")},
         {kSample, dir.filePath("no/such/folder/out.png")},
         {"--zoom", "0", kSample, out()},

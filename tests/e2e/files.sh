@@ -5,10 +5,10 @@
 # within JPEG loss), and choosing the PNG type gives a file equal to the screen pixel for pixel.
 set -euo pipefail
 pullface=$1
-shared=$2
+data=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.bash"
-photo=$shared/photos/face-small.jpg
+photo=$data/photos/face-small.jpg
 out=$E2E_DIR/saved
 mkdir -p "$out"
 

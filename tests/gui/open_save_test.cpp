@@ -14,7 +14,7 @@ using namespace pf;
 
 namespace {
 
-const QString kShared = PULLFACE_SHARED_DIR;
+const QString kData = PULLFACE_TEST_DATA;
 
 class OpenSave : public GuiTest {
 protected:
@@ -59,7 +59,7 @@ TEST_F(OpenSave, OpeningReplacesThePictureAtTheCurrentZoom)
     Form1->SpeedButton8Click();   // 80 %
     Tools->TabbedNotebook1->setCurrentIndex(1);
     edit();
-    openWith(kShared + "/photos/face-small.jpg");
+    openWith(kData + "/photos/face-small.jpg");
     EXPECT_EQ(picture().size(), QSize(320, 240));
     EXPECT_EQ(image()->size(), QSize(256, 192));
     EXPECT_EQ(State.openedPicture, picture());
@@ -89,13 +89,13 @@ TEST_F(OpenSave, BadFilesAreReportedAndChangeNothing)
     const QSize shown = image()->size();
     struct Case { QString file; const char* caption; };
     const Case cases[] = {
-        {kShared + "/testdata/bad/jpeg_truncated_half.jpg", "Pullface"},
-        {kShared + "/testdata/bad/bmp_huge_dims.bmp", "Pullface"},
-        {kShared + "/testdata/bad/gif_garbage.gif", "Pullface"},
-        {kShared + "/testdata/bad/wmf_garbage.wmf", "Pullface"},
-        {kShared + "/testdata/bad/ico_garbage.ico", "Exit"},
-        {kShared + "/photos/no-such-file.jpg", "Pullface"},
-        {kShared + "/photos/sample.jpe", "Pullface"},
+        {kData + "/corpus/bad/jpeg_truncated_half.jpg", "Pullface"},
+        {kData + "/corpus/bad/bmp_huge_dims.bmp", "Pullface"},
+        {kData + "/corpus/bad/gif_garbage.gif", "Pullface"},
+        {kData + "/corpus/bad/wmf_garbage.wmf", "Pullface"},
+        {kData + "/corpus/bad/ico_garbage.ico", "Exit"},
+        {kData + "/photos/no-such-file.jpg", "Pullface"},
+        {kData + "/photos/sample.jpe", "Pullface"},
     };
     for (const Case& c : cases) {
         messages.clear();
@@ -154,7 +154,7 @@ TEST_F(OpenSave, DroppedFileOpensLikeOpen)
 {
     edit();
     auto* data = new QMimeData;
-    data->setUrls({QUrl::fromLocalFile(kShared + "/photos/face-small.jpg")});
+    data->setUrls({QUrl::fromLocalFile(kData + "/photos/face-small.jpg")});
     QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(Form1, &enter);
     EXPECT_TRUE(enter.isAccepted());
@@ -164,7 +164,7 @@ TEST_F(OpenSave, DroppedFileOpensLikeOpen)
     EXPECT_EQ(State.openedPicture, picture());
     EXPECT_EQ(State.undoDepth, 0);
     // A dropped file that can't be read: the message, and nothing changes.
-    data->setUrls({QUrl::fromLocalFile(kShared + "/testdata/bad/gif_garbage.gif")});
+    data->setUrls({QUrl::fromLocalFile(kData + "/corpus/bad/gif_garbage.gif")});
     QDragEnterEvent enterAgain(QPoint(100, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(Form1, &enterAgain);
     QDropEvent bad(QPointF(100, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);

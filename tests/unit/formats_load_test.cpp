@@ -1,4 +1,5 @@
 // Opening pictures: every corpus file, the references, the damaged files and the naming rules.
+#include "case_names.h"
 #include "formats_support.h"
 
 #include <QDirIterator>
@@ -213,7 +214,7 @@ TEST_P(FormatsOpenGood, OpensAtTheRecordedSize)
     EXPECT_EQ(picture.height(), GetParam().height);
 }
 
-INSTANTIATE_TEST_SUITE_P(FormatsCorpus, FormatsOpenGood, ::testing::ValuesIn(kGoodFiles));
+INSTANTIATE_TEST_SUITE_P(FormatsCorpus, FormatsOpenGood, ::testing::ValuesIn(kGoodFiles), pf::test::NameByUnique<&GoodFile::path>());
 
 class FormatsOpenUnreadable : public ::testing::TestWithParam<BadFile> {
 protected:
@@ -225,7 +226,8 @@ TEST_P(FormatsOpenUnreadable, FailsWithItsReason)
     EXPECT_EQ(OpenFailure(TestData(QString::fromLatin1(GetParam().path))).problem(), GetParam().problem);
 }
 
-INSTANTIATE_TEST_SUITE_P(FormatsCorpus, FormatsOpenUnreadable, ::testing::ValuesIn(kUnreadableFiles));
+INSTANTIATE_TEST_SUITE_P(FormatsCorpus, FormatsOpenUnreadable, ::testing::ValuesIn(kUnreadableFiles),
+                         pf::test::NameByUnique<&BadFile::path>());
 
 QStringList FilesUnder(const QString& folder)
 {
@@ -411,7 +413,8 @@ TEST_P(FormatsReference, PixelsMatchExactly)
     EXPECT_TRUE(SamePixels(LoadPicture(TestData(QString::fromLatin1(GetParam().file))), expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(FormatsCorpus, FormatsReference, ::testing::ValuesIn(kReferences));
+INSTANTIATE_TEST_SUITE_P(FormatsCorpus, FormatsReference, ::testing::ValuesIn(kReferences),
+                         pf::test::NameByUnique<&Reference::file>());
 
 // The same picture stored at other depths, with colour masks or with unused fourth bytes.
 TEST(FormatsPixels, BitmapVariantsAgree)
@@ -458,7 +461,7 @@ TEST(FormatsPixels, PngAlphaOnWhite)
     EXPECT_EQ(GetPixel(picture, 1, 0), RGBColor((200 * 128 + 255 * 127 + 127) / 255, (100 * 128 + 255 * 127 + 127) / 255,
                                                 (255 * 127 + 127) / 255));
     EXPECT_EQ(GetPixel(picture, 2, 0), clWhite);
-    EXPECT_EQ(LoadPicture(SharedDir() + QStringLiteral("/photos/cat.png")).format(), PictureFormat);
+    EXPECT_EQ(LoadPicture(DataDir() + QStringLiteral("/photos/cat.png")).format(), PictureFormat);
 }
 
 // Cut-off PNG, GIF and JPEG files made here from good ones: every length that ends inside the
@@ -468,10 +471,10 @@ TEST(FormatsPixels, TruncatedCopiesFail)
     EnsureGuiApplication();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const char* name : {"photos/cat.png", "testdata/gif/plain.gif", "testdata/jpeg/progressive.jpg",
-                             "testdata/bmp/bmpsuite-g/pal4rle.bmp", "testdata/ico/icon_single_32.ico",
-                             "testdata/wmf/roundtrip_37x23.wmf", "testdata/emf/composite.emf"}) {
-        const QString source = SharedDir() + QLatin1Char('/') + QLatin1String(name);
+    for (const char* name : {"photos/cat.png", "corpus/gif/plain.gif", "corpus/jpeg/progressive.jpg",
+                             "corpus/bmp/bmpsuite-g/pal4rle.bmp", "corpus/ico/icon_single_32.ico",
+                             "corpus/wmf/roundtrip_37x23.wmf", "corpus/emf/composite.emf"}) {
+        const QString source = DataDir() + QLatin1Char('/') + QLatin1String(name);
         const QByteArray bytes = ReadBytes(source);
         const QString path = dir.filePath(QStringLiteral("cut.") + QFileInfo(source).suffix());
         for (const double part : {0.1, 0.5, 0.9, 0.99}) {

@@ -16,8 +16,8 @@
 
 namespace pf::test {
 
-inline QString SharedDir() { return QStringLiteral(PULLFACE_SHARED_DIR); }
-inline QString TestData(const QString& relative) { return SharedDir() + QStringLiteral("/testdata/") + relative; }
+inline QString DataDir() { return QStringLiteral(PULLFACE_TEST_DATA); }
+inline QString TestData(const QString& relative) { return DataDir() + QStringLiteral("/corpus/") + relative; }
 
 // Metafiles are drawn with fonts, which need a QGuiApplication; the tests run it offscreen.
 inline void EnsureGuiApplication()

@@ -1,6 +1,7 @@
 // The worked examples of the warps and the smear: source positions, visited rows, progress,
 // what stays put. Sources are checked through the engine's trace (the position each mapping
 // computes) and through a picture whose colours name their own coordinates (what was read).
+#include "case_names.h"
 #include "picture/picture.h"
 #include "test_pictures.h"
 #include "warps/warp_trace.h"
@@ -125,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"twist left", WarpKind::Sphericalzuoxuan, 230, 160, 238, 166, false},
         SourceCase{"twist right", WarpKind::Sphericalyouxuan, 210, 220, 216.2859, 216.8571, false},
         SourceCase{"twist right, next to the centre", WarpKind::Sphericalyouxuan, 201, 200, 201, 199.5882, false}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    pf::test::NameBy<&SourceCase::what>());
 
 TEST(WarpReads, TheColourWrittenIsTheSourcePixels)
 {

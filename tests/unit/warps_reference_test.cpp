@@ -413,7 +413,7 @@ TEST_P(BothKernels, RandomClicks)
 
 TEST_P(BothKernels, OnTheSamplePicture)
 {
-    QImage src = ToPictureFormat(QImage(PULLFACE_SHARED_DIR "/photos/sample.bmp"));
+    QImage src = ToPictureFormat(QImage(PULLFACE_TEST_DATA "/photos/sample.bmp"));
     ASSERT_FALSE(src.isNull());
     for (WarpKind kind : kAllKinds) {
         Steps want, got;

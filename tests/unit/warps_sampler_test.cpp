@@ -1,3 +1,4 @@
+#include "case_names.h"
 #include "picture/picture.h"
 #include "test_pictures.h"
 #include "warps/sampler.h"
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"x far right comes back as W-2", 1e9, 1.0, 8.0, 1.0, 8, 1},
         SampleCase{"infinite x comes back as W-2", HUGE_VAL, 1.0, 8.0, 1.0, 8, 1},
         SampleCase{"-infinite y comes back as 0", 1.0, -HUGE_VAL, 1.0, 0.0, 1, 0}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    pf::test::NameBy<&SampleCase::what>());
 
 struct TieCase {
     int left, right;  // red of pixels (2, 3) and (3, 3)
@@ -91,7 +92,13 @@ INSTANTIATE_TEST_SUITE_P(Table, SamplerTies,
                                            TieCase{10, 11, 2.5, 10},   // 10.5 goes to 10
                                            TieCase{0, 5, 0.1, 1},      // 0.5000000000000000277 in extended
                                            TieCase{255, 0, 0.5, 128},  // 127.5 goes to 128
-                                           TieCase{0, 255, 0.5, 128}));
+                                           TieCase{0, 255, 0.5, 128}),
+                         [](const auto& info) {
+                             const TieCase& c = info.param;
+                             return pf::test::CaseName(std::to_string(c.left) + " to " + std::to_string(c.right) +
+                                                           " at " + std::to_string(c.x),
+                                                       info.index);
+                         });
 
 TEST(Sampler, BlendsBothRowsAndColumns)
 {
