@@ -2,7 +2,7 @@
 // including its history step, what undo and redo cost, and how much memory 99 warps keep.
 // Run the memory case on its own for a clean figure:
 //   pullface_bench --benchmark_filter=LargePhoto_Memory
-#include "editor/editor_state.h"
+#include "editor/history.h"
 #include "editor/picture_edits.h"
 #include "picture/formats/formats.h"
 
@@ -20,7 +20,7 @@ QImage LargePhoto()
 
 // A freshly opened photo with its history started, as after Open.
 struct Session {
-    EditorState s;
+    HistoryState s;
     QImage picture;
     Session()
     {

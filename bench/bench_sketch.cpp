@@ -72,7 +72,7 @@ void BM_EraseTheSpot(benchmark::State& state)
 {
     QImage picture = Photo().copy();
     for (auto _ : state) {
-        pf::EraseTheSpot(picture, 3000, 2000, 50, 100);
+        pf::EraseTheSpot(picture, pf::EraserSpotAt(3000, 2000, 50, 100));
         benchmark::ClobberMemory();
     }
 }

@@ -1,6 +1,5 @@
 #include "editor/history.h"
 
-#include "editor/editor_state.h"
 #include "picture/picture.h"
 
 #include <cstring>
@@ -180,7 +179,7 @@ qint64 PictureHistory::memoryUsed() const
     return bytes;
 }
 
-void Backup(EditorState& s, const QImage& picture, const QRect& changed)
+void Backup(HistoryState& s, const QImage& picture, const QRect& changed)
 {
     int next = s.historyIndex + 1;
     if (next == PictureHistory::Slots + 1)
@@ -192,7 +191,7 @@ void Backup(EditorState& s, const QImage& picture, const QRect& changed)
     s.redoDepth = 0;
 }
 
-bool Undo(EditorState& s, QImage& picture, const QRect& dirty, QRect* written)
+bool Undo(HistoryState& s, QImage& picture, const QRect& dirty, QRect* written)
 {
     if (s.undoDepth <= 0)
         return false;
@@ -208,7 +207,7 @@ bool Undo(EditorState& s, QImage& picture, const QRect& dirty, QRect* written)
     return true;
 }
 
-bool Redo(EditorState& s, QImage& picture, const QRect& dirty, QRect* written)
+bool Redo(HistoryState& s, QImage& picture, const QRect& dirty, QRect* written)
 {
     if (s.redoDepth <= 0)
         return false;
@@ -224,7 +223,7 @@ bool Redo(EditorState& s, QImage& picture, const QRect& dirty, QRect* written)
     return true;
 }
 
-void ResetHistory(EditorState& s, const QImage& picture)
+void ResetHistory(HistoryState& s, const QImage& picture)
 {
     s.historyRing.store(1, picture);
     s.historyIndex = 1;

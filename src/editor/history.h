@@ -1,6 +1,6 @@
 // The picture history: a ring of 100 slots (numbered 1 to 100) holding the picture after
-// each completed change. Which slot is current and how far one can step is kept in EditorState
-// (historyIndex, undoDepth, redoDepth).
+// each completed change. Which slot is current and how far one can step is kept beside the ring
+// in HistoryState (historyIndex, undoDepth, redoDepth).
 //
 // A slot holds its picture as tiles shared with the other slots: a step that changed a small
 // part of the picture stores only the tiles of that part, and stepping back or forward copies
@@ -15,8 +15,6 @@
 #include <vector>
 
 namespace pf {
-
-struct EditorState;
 
 class PictureHistory {
 public:
@@ -60,15 +58,23 @@ private:
     bool created_ = false;
 };
 
-// The history's steps on the editor state. They touch only the state and the picture handed
-// in; the windows switch the undo and redo controls from the depths afterwards.
+// The ring with the slot holding the current picture (1..100) and how far one can step back
+// (undoDepth, 0..99) and forward (redoDepth, 0..99).
+struct HistoryState {
+    PictureHistory historyRing;
+    int historyIndex = 0;
+    int undoDepth = 0;
+    int redoDepth = 0;
+};
+
+// The history's steps. They touch only the state and the picture handed in.
 // `changed`: the part of the picture changed since the last step (or the last reset).
-void Backup(EditorState& s, const QImage& picture, const QRect& changed);
+void Backup(HistoryState& s, const QImage& picture, const QRect& changed);
 // Undo/Redo: when there is a step, makes `picture` the step's picture, puts the area written
 // into `written` (when given) and returns true; `dirty` is the part changed since the picture
 // last matched the current slot. With no step, returns false and leaves the picture alone.
-bool Undo(EditorState& s, QImage& picture, const QRect& dirty, QRect* written = nullptr);
-bool Redo(EditorState& s, QImage& picture, const QRect& dirty, QRect* written = nullptr);
-void ResetHistory(EditorState& s, const QImage& picture);
+bool Undo(HistoryState& s, QImage& picture, const QRect& dirty, QRect* written = nullptr);
+bool Redo(HistoryState& s, QImage& picture, const QRect& dirty, QRect* written = nullptr);
+void ResetHistory(HistoryState& s, const QImage& picture);
 
 }  // namespace pf

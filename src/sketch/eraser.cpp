@@ -29,9 +29,10 @@ struct ClippedSpot {
     QRect rect;  // the bounding square clipped to the picture
 };
 
-ClippedSpot Clip(QSize pictureSize, int X, int Y, int thickness, double zoomPercent)
+ClippedSpot Clip(QSize pictureSize, const EraserSpot& s)
 {
-    const EraserSpot s = EraserSpotAt(X, Y, thickness, zoomPercent);
+    if (s.r < 0)
+        throw std::invalid_argument("EraseTheSpot: radius " + std::to_string(s.r) + " is negative");
     const int64_t left = std::max<int64_t>(int64_t(s.cx) - s.r, 0);
     const int64_t top = std::max<int64_t>(int64_t(s.cy) - s.r, 0);
     const int64_t right = std::min<int64_t>(int64_t(s.cx) + s.r, int64_t(pictureSize.width()) - 1);
@@ -58,18 +59,18 @@ EraserSpot EraserSpotAt(int X, int Y, int thickness, double zoomPercent)
     return s;
 }
 
-QRect EraseTheSpotRect(QSize pictureSize, int X, int Y, int thickness, double zoomPercent)
+QRect EraseTheSpotRect(QSize pictureSize, const EraserSpot& spot)
 {
-    return Clip(pictureSize, X, Y, thickness, zoomPercent).rect;
+    return Clip(pictureSize, spot).rect;
 }
 
-void EraseTheSpot(QImage& picture, int X, int Y, int thickness, double zoomPercent)
+void EraseTheSpot(QImage& picture, const EraserSpot& spot)
 {
     if (picture.isNull())
         throw std::invalid_argument("EraseTheSpot: there is no picture");
     if (picture.format() != PictureFormat)
         throw std::invalid_argument("EraseTheSpot: the picture is not in the 24-bit layout");
-    const ClippedSpot c = Clip(picture.size(), X, Y, thickness, zoomPercent);
+    const ClippedSpot c = Clip(picture.size(), spot);
     if (c.rect.isEmpty())
         return;
     const int64_t cx = c.spot.cx, cy = c.spot.cy, r = c.spot.r;

@@ -1,7 +1,6 @@
 // The sketch page's filters as pure functions: the edge map, pen and pencil drawing, red-eye
-// removal (a 3 x 3 median) and the eraser's disc. None of them touches a window or the editor
-// state; the tools panel and the work area read their sliders and the zoom, call these, put the
-// result into the picture and push the history step themselves.
+// removal (a 3 x 3 median) and the eraser's disc. They work on pictures and picture pixels only;
+// putting the result into the document and taking the history step is the caller's business.
 //
 // Pictures are taken in any QImage format (converted to the 24-bit picture layout first) and
 // returned in pf::PictureFormat. A null picture or an argument outside its range throws
@@ -39,8 +38,7 @@ QImage picsobel(const QImage& picture);
 
 // The pen drawing of an edge map: every pixel whose GreyLevel is <= threshold becomes black,
 // every other white. threshold is the pen-pressure slider's position, 1..255 (255 gives an all
-// black picture). The window passes EditorState::edgeMap and TrackBar5's position, puts the
-// result into the picture and calls backup.
+// black picture). The editor passes the edge map taken when the sketch tools were chosen.
 QImage twovalue(const QImage& edgeMap, int threshold);
 
 // ---- Pencil drawing ---------------------------------------------------------------------------
@@ -66,9 +64,7 @@ int PencilGrey(int v, int p);
 
 // The pencil drawing of an edge map at contrast p, the pencil-contrast slider's position 0..89
 // (45 keeps the lightness; 0 gives a white picture). Every pixel becomes the grey
-// PencilGrey(GreyLevel(R, G, B), p). The window passes EditorState::edgeMap and TrackBar7's
-// position, puts the result into the picture and calls backup. A picture one pixel high is
-// handled like any other.
+// PencilGrey(GreyLevel(R, G, B), p). A picture one pixel high is handled like any other.
 QImage pencil(const QImage& edgeMap, int p);
 
 // ---- Red-eye removal --------------------------------------------------------------------------
@@ -81,9 +77,7 @@ void SelectionSort(std::span<int> values, int n);
 // Red-eye removal: a 3 x 3 median of every interior pixel, each channel (red, green, blue) on
 // its own, read from the unchanged picture; the outermost rows and columns keep their colours.
 // A picture narrower or lower than 3 pixels comes back unchanged. Computed with a sorting
-// network that gives the same medians as SelectionSort. The window passes the picture, sets
-// cursorKind to 0 and hides the eraser's thickness controls before, puts the result into the
-// picture and calls backup after (also when the picture was too small to change).
+// network that gives the same medians as SelectionSort.
 QImage RedEye(const QImage& picture);
 
 // The same result computed the plain way: for every interior pixel and channel the nine values
@@ -100,25 +94,22 @@ struct EraserSpot {
     int r = 0;
 };
 
-// The spot for the pointer at control coordinates X, Y of Image1 (screen pixels of the zoomed
-// picture, not counting any scrolling), thickness the eraser radius in screen pixels
-// (EditorState::cursorRadius, which is TrackBar8's position while the eraser is on) and
-// zoomPercent (EditorState::zoomPercent, > 0): cx = Round(X / zoomPercent x 100), likewise cy,
-// r = Round(thickness / zoomPercent x 100). Throws std::invalid_argument for a zoom that is not a
-// positive finite number, a negative thickness, or a spot whose numbers don't fit an int.
+// The spot under a point X, Y of the picture shown at zoomPercent (screen pixels of the zoomed
+// picture), with thickness the eraser's radius in screen pixels: cx = Round(X / zoomPercent x
+// 100), likewise cy, r = Round(thickness / zoomPercent x 100). Throws std::invalid_argument for a
+// zoom that is not a positive finite number, a negative thickness, or a spot whose numbers don't
+// fit an int.
 EraserSpot EraserSpotAt(int X, int Y, int thickness, double zoomPercent);
 
-// The picture pixels EraseTheSpot can whiten for these inputs: the spot's bounding square
+// The picture pixels EraseTheSpot can whiten for the spot: its bounding square
 // (cx - r, cy - r) .. (cx + r, cy + r) clipped to a picture of the given size; empty when the
-// spot lies wholly outside.
-QRect EraseTheSpotRect(QSize pictureSize, int X, int Y, int thickness, double zoomPercent);
+// spot lies wholly outside. A negative radius throws std::invalid_argument.
+QRect EraseTheSpotRect(QSize pictureSize, const EraserSpot& spot);
 
 // Whitens the eraser's disc in the picture (which must be in pf::PictureFormat): for every column
 // x from cx - r to cx + r, h = Round(sqrt(r r - (x - cx)^2)), and the rows cy - h .. cy + h of that
 // column. Pixels outside the picture are skipped; the picture keeps its size and is not touched
-// (not even detached from its copies) when the disc misses it. The work area calls it with the
-// same inputs as EraserSpotAt on every pointer move while the left button is held and the eraser
-// is on; it pushes no history step (the button release does).
-void EraseTheSpot(QImage& picture, int X, int Y, int thickness, double zoomPercent);
+// (not even detached from its copies) when the disc misses it.
+void EraseTheSpot(QImage& picture, const EraserSpot& spot);
 
 }  // namespace pf

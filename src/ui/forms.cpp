@@ -1,6 +1,8 @@
 #include "ui/forms.h"
 
-#include "editor/editor_state.h"
+#include "editor/document.h"
+#include "picture/picture.h"
+#include "tools/tool_settings.h"
 #include "ui/about/about.h"
 #include "ui/image_size/image_size.h"
 #include "ui/main/form1.h"
@@ -8,7 +10,6 @@
 #include "ui/tools/tools.h"
 #include "ui/work_area/work_area.h"
 
-#include <QFontDatabase>
 #include <exception>
 
 // The resources live in a static library: their registration must be pulled in by name.
@@ -16,18 +17,30 @@ static void InitResources() { Q_INIT_RESOURCE(resources); }
 
 namespace pf {
 
-TForm1* Form1 = nullptr;
-TWork_area* Work_area = nullptr;
-TTools* Tools = nullptr;
-TAbout_us* About_us = nullptr;
-TImage_Size* Image_Size = nullptr;
+namespace {
+
+// The tools panel's progress bar showing a tool's progress.
+struct BarProgress : ProgressDisplay {
+    TProgressBar* bar = nullptr;
+    void step() override { bar->StepIt(); }
+    void reset() override { bar->SetPosition(0); }
+    void finish() override
+    {
+        bar->SetPosition(bar->maximum());
+        bar->SetPosition(0);
+    }
+};
+
+std::unique_ptr<Editor> editor;
+
+}  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName("pullface");
     setApplicationDisplayName("Pullface");
     setApplicationVersion("5.95");
-    setDesktopFileName("pullface");
+    setDesktopFileName("org.pullface.Pullface");
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)
@@ -42,36 +55,74 @@ bool Application::notify(QObject* receiver, QEvent* event)
     return false;
 }
 
-void CreateForms()
+Editor& CreateForms()
 {
     InitResources();
-    State = EditorState{};
-    Form1 = new TForm1;
-    Work_area = new TWork_area;
-    Form1->mdiArea->addSubWindow(Work_area);
-    Work_area->show();
-    Tools = new TTools;
-    Tools->show();
-    About_us = new TAbout_us;
-    Image_Size = new TImage_Size;
-    Form1->show();
-    Tools->raise();   // stays above the frame
+    DestroyForms();
+    editor = std::make_unique<Editor>();
+    Editor& e = *editor;
+    e.document = new Document;
+    e.document->replace(ToPictureFormat(QImage(":/sample.bmp")));
+    e.tools = new ToolSettings;
+    auto progress = std::make_unique<BarProgress>();
+    BarProgress* bar = progress.get();
+    e.progress = std::move(progress);
+
+    e.Form1 = new TForm1(e.document);
+    e.Work_area = new TWork_area(e.document, e.tools, bar);
+    e.Form1->mdiArea->addSubWindow(e.Work_area);
+    e.Work_area->show();
+    e.Tools = new TTools(e.document, e.tools);
+    bar->bar = e.Tools->ProgressBar1;
+    e.Tools->show();
+    e.About_us = new TAbout_us;
+    e.Image_Size = new TImage_Size(e.document);
+
+    TForm1* main = e.Form1;
+    TWork_area* work = e.Work_area;
+    TTools* panel = e.Tools;
+    QObject::connect(work, &TWork_area::zoomStepRequested, main, Guarded(main, &TForm1::zoomStep));
+    QObject::connect(work, &TWork_area::copyAvailable, main, &TForm1::SetCopyAvailable);
+    QObject::connect(work, &TWork_area::cropAvailable, main, &TForm1::SetCropAvailable);
+    QObject::connect(main, &TForm1::selectModeChanged, work, &TWork_area::SelectModeChanged);
+    QObject::connect(main, &TForm1::selectModeChanged, panel, &TTools::SelectModeChanged);
+    QObject::connect(main, &TForm1::selectionDropped, work, [work] {
+        work->RemoveTheRect2();
+        work->Image1->update();
+    });
+    QObject::connect(main, &TForm1::signCursorWanted, work, &TWork_area::setsigncursor);
+    QObject::connect(main, &TForm1::firstPageWanted, panel, &TTools::ShowFirstPage);
+    // Every whole new picture (open, restore, crop, paste, resize) starts again on the first page.
+    QObject::connect(e.document, &Document::historyReset, panel, &TTools::ShowFirstPage);
+    QObject::connect(main, &TForm1::aboutRequested, e.About_us, [about = e.About_us] {
+        about->show();
+        about->raise();
+    });
+    QObject::connect(main, &TForm1::sizeDialogRequested, e.Image_Size, [size = e.Image_Size] {
+        size->show();
+        size->raise();
+    });
+
+    main->show();
+    work->resize(615, 504);
+    panel->raise();   // stays above the frame
+    return e;
 }
 
 void DestroyForms()
 {
-    if (Form1)
-        Form1->FormClose();
-    delete Image_Size;
-    delete About_us;
-    delete Tools;
-    delete Form1;   // the work area goes with its frame
-    Image_Size = nullptr;
-    About_us = nullptr;
-    Tools = nullptr;
-    Form1 = nullptr;
-    Work_area = nullptr;
-    State = EditorState{};
+    if (!editor)
+        return;
+    Editor& e = *editor;
+    if (e.Form1)
+        e.Form1->FormClose();
+    delete e.Image_Size;
+    delete e.About_us;
+    delete e.Tools;
+    delete e.Form1;   // the work area goes with its frame
+    delete e.tools;
+    delete e.document;
+    editor.reset();
 }
 
 }  // namespace pf

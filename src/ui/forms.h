@@ -1,21 +1,21 @@
-// The program's windows: each exists once, created at start-up and reachable from everywhere.
+// The composition root: makes the document, the tool settings and the program's five windows,
+// gives each window what it needs and wires their signals together. Nothing else knows more
+// than one window.
 #pragma once
 
 #include <QApplication>
+#include <memory>
 
 namespace pf {
 
+class Document;
+class ToolSettings;
 class TForm1;
 class TWork_area;
 class TTools;
 class TAbout_us;
 class TImage_Size;
-
-extern TForm1* Form1;
-extern TWork_area* Work_area;
-extern TTools* Tools;
-extern TAbout_us* About_us;
-extern TImage_Size* Image_Size;
+struct ProgressDisplay;
 
 // The application object. An exception escaping any handler is shown in a message box with its
 // message, and the program goes on with the state it had (handlers commit their result last).
@@ -25,10 +25,23 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Start-up: creates the five windows in order (main window, work area, tools panel, about box,
-// size dialog) and shows the main window, which runs its show step. Resets the editor state.
-void CreateForms();
-// Shut-down: destroys the windows and releases the program-wide pictures.
+// The editor as made at start-up.
+struct Editor {
+    Document* document = nullptr;
+    ToolSettings* tools = nullptr;
+    TForm1* Form1 = nullptr;          // the main window
+    TWork_area* Work_area = nullptr;  // the picture window
+    TTools* Tools = nullptr;          // the tools panel
+    TAbout_us* About_us = nullptr;
+    TImage_Size* Image_Size = nullptr;
+    std::unique_ptr<ProgressDisplay> progress;
+};
+
+// Start-up: the document with the built-in picture, then the five windows in order (main window,
+// work area, tools panel, about box, size dialog); shows the main window, which runs its show
+// step. Returns the editor, which lives until DestroyForms.
+Editor& CreateForms();
+// Shut-down: destroys the windows and the document.
 void DestroyForms();
 
 }  // namespace pf

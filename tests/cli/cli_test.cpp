@@ -63,9 +63,9 @@ TEST_F(CliTool, StepsEqualTheCoreFunctions)
     const QImage s = Sample();
     WarpProgress none;
     QImage smeared = s.copy();
-    tumopic(s, smeared, 200, 150, 240, 170, 100, none);
+    ApplySmear(s, smeared, QPoint(0, 0), 200, 150, 240, 170, 100, none);
     QImage erased = s.copy();
-    EraseTheSpot(erased, 100, 120, 25, 100);
+    EraseTheSpot(erased, EraserSpot{100, 120, 25});
     const Case cases[] = {
         {{"expand", "300", "200"}, Warped(WarpKind::Sphericalpengzhang, 300, 200, 50, 15)},
         {{"shrink", "300", "200", "90"}, Warped(WarpKind::Sphericalshousuo, 300, 200, 90, 30)},

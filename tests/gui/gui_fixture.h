@@ -1,9 +1,12 @@
 // Every GUI test starts with a fresh set of windows, as at program start.
 #pragma once
 
-#include "editor/editor_state.h"
+#include "editor/document.h"
 #include "picture/picture.h"
+#include "tools/tool_settings.h"
+#include "ui/about/about.h"
 #include "ui/forms.h"
+#include "ui/image_size/image_size.h"
 #include "ui/main/form1.h"
 #include "ui/messages.h"
 #include "ui/tools/tools.h"
@@ -30,7 +33,14 @@ protected:
             messages.push_back(caption + ": " + text);
             return answer;
         });
-        pf::CreateForms();
+        pf::Editor& e = pf::CreateForms();
+        doc = e.document;
+        tools = e.tools;
+        Form1 = e.Form1;
+        Work_area = e.Work_area;
+        Tools = e.Tools;
+        About_us = e.About_us;
+        Image_Size = e.Image_Size;
         QCoreApplication::processEvents();
     }
     void TearDown() override
@@ -38,8 +48,18 @@ protected:
         pf::DestroyForms();
         pf::SetMessageAnswerer({});
     }
-    pf::TImage* image() const { return pf::Work_area->Image1; }
-    QImage picture() const { return pf::Work_area->Image1->picture(); }
+    pf::TImage* image() const { return Work_area->Image1; }
+    QImage picture() const { return doc->picture(); }
+    const pf::HistoryState& history() const { return doc->history(); }
+
+    // The editor's parts, as the composition root made them.
+    pf::Document* doc = nullptr;
+    pf::ToolSettings* tools = nullptr;
+    pf::TForm1* Form1 = nullptr;
+    pf::TWork_area* Work_area = nullptr;
+    pf::TTools* Tools = nullptr;
+    pf::TAbout_us* About_us = nullptr;
+    pf::TImage_Size* Image_Size = nullptr;
 
     std::vector<QString> messages;
     QMessageBox::StandardButton answer = QMessageBox::Ok;

@@ -41,8 +41,8 @@ protected:
     {
         QImage p = picture().copy();
         SetPixel(p, 3, 3, RGBColor(1, 2, 3));
-        image()->setPicture(p);
-        Form1->backup();
+        doc->replace(p);
+        doc->backup();
     }
     QByteArray bytes(const QString& f)
     {
@@ -62,30 +62,30 @@ TEST_F(OpenSave, OpeningReplacesThePictureAtTheCurrentZoom)
     openWith(kData + "/photos/face-small.jpg");
     EXPECT_EQ(picture().size(), QSize(320, 240));
     EXPECT_EQ(image()->size(), QSize(256, 192));
-    EXPECT_EQ(State.openedPicture, picture());
-    EXPECT_EQ(State.undoDepth, 0);
+    EXPECT_EQ(doc->openedPicture, picture());
+    EXPECT_EQ(history().undoDepth, 0);
     EXPECT_FALSE(Form1->Undo1->isEnabled());
     EXPECT_EQ(Tools->TabbedNotebook1->currentIndex(), 0);
-    EXPECT_DOUBLE_EQ(State.zoomPercent, 80.0);
+    EXPECT_DOUBLE_EQ(doc->zoomPercent(), 80.0);
     EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(OpenSave, CancellingKeepsTheEditsAndTheHistory)
 {
-    const QImage opened = State.openedPicture;
+    const QImage opened = doc->openedPicture;
     edit();
     const QImage edited = picture();
     openWith(QString(), false);
     EXPECT_EQ(picture(), edited);
-    EXPECT_EQ(State.openedPicture, opened);
-    EXPECT_EQ(State.undoDepth, 1);
+    EXPECT_EQ(doc->openedPicture, opened);
+    EXPECT_EQ(history().undoDepth, 1);
     EXPECT_TRUE(Form1->Undo1->isEnabled());
 }
 
 TEST_F(OpenSave, BadFilesAreReportedAndChangeNothing)
 {
     edit();
-    const QImage before = picture(), opened = State.openedPicture;
+    const QImage before = picture(), opened = doc->openedPicture;
     const QSize shown = image()->size();
     struct Case { QString file; const char* caption; };
     const Case cases[] = {
@@ -106,8 +106,8 @@ TEST_F(OpenSave, BadFilesAreReportedAndChangeNothing)
             EXPECT_TRUE(messages[0].startsWith("Exit: Input picture" + c.file + "Error."));
         }
         EXPECT_EQ(picture(), before);
-        EXPECT_EQ(State.openedPicture, opened);
-        EXPECT_EQ(State.undoDepth, 1);
+        EXPECT_EQ(doc->openedPicture, opened);
+        EXPECT_EQ(history().undoDepth, 1);
         EXPECT_EQ(image()->size(), shown);
     }
 }
@@ -132,7 +132,7 @@ TEST_F(OpenSave, SaveForcesTheExtensionAndAsksBeforeReplacing)
     answer = QMessageBox::Yes;
     saveWith(dir.filePath("out"), kSaveBitmap);
     EXPECT_EQ(LoadPicture(dir.filePath("out.bmp")), picture());
-    EXPECT_EQ(State.undoDepth, 1);   // saving changes nothing in the editor
+    EXPECT_EQ(history().undoDepth, 1);   // saving changes nothing in the editor
 }
 
 TEST_F(OpenSave, FailedSaveShowsTheErrorAndKeepsTheOldFile)
@@ -161,8 +161,8 @@ TEST_F(OpenSave, DroppedFileOpensLikeOpen)
     QDropEvent drop(QPointF(100, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(Form1, &drop);
     EXPECT_EQ(picture().size(), QSize(320, 240));
-    EXPECT_EQ(State.openedPicture, picture());
-    EXPECT_EQ(State.undoDepth, 0);
+    EXPECT_EQ(doc->openedPicture, picture());
+    EXPECT_EQ(history().undoDepth, 0);
     // A dropped file that can't be read: the message, and nothing changes.
     data->setUrls({QUrl::fromLocalFile(kData + "/corpus/bad/gif_garbage.gif")});
     QDragEnterEvent enterAgain(QPoint(100, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);

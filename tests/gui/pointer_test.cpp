@@ -1,6 +1,8 @@
 #include "gui_fixture.h"
 
 #include <QMouseEvent>
+#include <QRadioButton>
+#include <optional>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -14,13 +16,16 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        Work_area->warpObserver = [this](const char* name, int x, int y) { warps.push_back({name, x, y}); };
+        // Every change of the picture, with the tool and the point the button went down at.
+        QObject::connect(doc, &Document::pictureChanged, doc, [this](const QRect&) {
+            warps.push_back({tools->current(), Work_area->pointer.clickX, Work_area->pointer.clickY});
+        });
     }
     void press(QPoint p, Qt::MouseButton b = Qt::LeftButton) { Mouse(image(), QEvent::MouseButtonPress, b, b, p); }
     void release(QPoint p, Qt::MouseButton b = Qt::LeftButton) { Mouse(image(), QEvent::MouseButtonRelease, b, Qt::NoButton, p); }
     void move(QPoint p, Qt::MouseButtons held) { Mouse(image(), QEvent::MouseMove, Qt::NoButton, held, p); }
 
-    struct Warp { std::string name; int x, y; };
+    struct Warp { ToolId tool; int x, y; };
     std::vector<Warp> warps;
 };
 
@@ -28,19 +33,19 @@ protected:
 
 TEST_F(Pointer, ClickIsOneWarpAndOneHistoryStep)
 {
-    State.zoomPercent = 80;   // control (101, 50) -> picture (126.25 -> 126, 62.5 -> 62)
+    doc->setZoomPercent(80);   // control (101, 50) -> picture (126.25 -> 126, 62.5 -> 62)
     press({101, 50});
     EXPECT_TRUE(Work_area->Timer1.isActive());
     EXPECT_EQ(Work_area->Timer1.interval(), 1000);
     release({101, 50});
     EXPECT_FALSE(Work_area->Timer1.isActive());
     ASSERT_EQ(warps.size(), 1u);
-    EXPECT_EQ(warps[0].name, "SphericalStretch");
+    EXPECT_EQ(warps[0].tool, ToolId::Expand);
     EXPECT_EQ(warps[0].x, 126);
     EXPECT_EQ(warps[0].y, 62);
-    EXPECT_EQ(State.undoDepth, 1);
-    EXPECT_EQ(State.downX, 101);
-    EXPECT_FALSE(State.buttonHeld);
+    EXPECT_EQ(history().undoDepth, 1);
+    EXPECT_EQ(Work_area->pointer.downX, 101);
+    EXPECT_FALSE(Work_area->pointer.buttonHeld);
 }
 
 TEST_F(Pointer, HoldingRepeatsAndReleasingOutsideSkipsTheClick)
@@ -48,35 +53,36 @@ TEST_F(Pointer, HoldingRepeatsAndReleasingOutsideSkipsTheClick)
     struct Case { QPoint releaseAt; size_t warps; };
     for (Case c : {Case{{50, 60}, 3u}, Case{{-10, 700}, 2u}}) {
         warps.clear();
-        const int depth = State.undoDepth;
+        const int depth = history().undoDepth;
         press({50, 60});
         // Two ticks of the held-button timer (about 2.5 s of holding).
         Work_area->Timer1Timer();
         Work_area->Timer1Timer();
         release(c.releaseAt);
         EXPECT_EQ(warps.size(), c.warps);
-        EXPECT_EQ(State.undoDepth, depth + 1);   // one history step for the whole press
+        EXPECT_EQ(history().undoDepth, depth + 1);   // one history step for the whole press
     }
 }
 
 TEST_F(Pointer, DispatchFollowsTheShapeAndThePage)
 {
-    struct Case { int shape; int page; const char* want; bool backup; };
-    for (Case c : {Case{2, 0, "VerticalStretch", true}, Case{3, 0, "HorizontalStretch", true},
-                   Case{1, 1, "SphericalStretch", true}, Case{0, 2, nullptr, false}}) {
+    struct Case { QRadioButton* shape; int page; std::optional<ToolId> want; bool backup; };
+    for (Case c : {Case{Tools->RadioButton2, 0, ToolId::VExpand, true}, Case{Tools->RadioButton3, 0, ToolId::HExpand, true},
+                   Case{nullptr, 1, ToolId::TwistRight, true}, Case{nullptr, 2, std::nullopt, false}}) {
         Tools->TabbedNotebook1->setCurrentIndex(c.page);
-        State.warpShape = c.shape;
+        if (c.shape)
+            c.shape->click();
         warps.clear();
-        const int depth = State.undoDepth;
+        const int depth = history().undoDepth;
         press({20, 20});
         release({20, 20});
         if (c.want) {
             ASSERT_EQ(warps.size(), 1u);
-            EXPECT_EQ(warps[0].name, c.want);
+            EXPECT_EQ(warps[0].tool, *c.want);
         } else {
             EXPECT_TRUE(warps.empty());
         }
-        EXPECT_EQ(State.undoDepth, depth + (c.backup ? 1 : 0)) << c.shape;
+        EXPECT_EQ(history().undoDepth, depth + (c.backup ? 1 : 0)) << c.page;
     }
 }
 
@@ -87,9 +93,8 @@ TEST_F(Pointer, SmearStartsNoTimerAndStillAddsAStep)
     press({30, 30});
     EXPECT_FALSE(Work_area->Timer1.isActive());
     release({30, 30});
-    ASSERT_EQ(warps.size(), 1u);   // the click reaches the dispatcher, which does nothing for the smear
-    EXPECT_EQ(picture(), State.historyRing.load(1));
-    EXPECT_EQ(State.undoDepth, 1);
+    EXPECT_EQ(picture(), history().historyRing.load(1));   // a stroke of no length changes nothing
+    EXPECT_EQ(history().undoDepth, 1);
 }
 
 TEST_F(Pointer, RightDragPansAndLeavesThePictureAlone)
@@ -105,7 +110,7 @@ TEST_F(Pointer, RightDragPansAndLeavesThePictureAlone)
     v->setValue(100);
     const QImage before = picture();
     Mouse(image(), QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, {400, 300});
-    EXPECT_TRUE(State.buttonHeld);
+    EXPECT_TRUE(Work_area->pointer.buttonHeld);
     EXPECT_FALSE(Work_area->Timer1.isActive());
     move({350, 260}, Qt::RightButton);
     EXPECT_EQ(h->value(), 150);
@@ -113,20 +118,20 @@ TEST_F(Pointer, RightDragPansAndLeavesThePictureAlone)
     Mouse(image(), QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, {350, 260});
     EXPECT_TRUE(warps.empty());
     EXPECT_EQ(picture(), before);
-    EXPECT_EQ(State.undoDepth, 0);
-    EXPECT_FALSE(State.buttonHeld);
+    EXPECT_EQ(history().undoDepth, 0);
+    EXPECT_FALSE(Work_area->pointer.buttonHeld);
 }
 
 TEST_F(Pointer, MiddleButtonOnlyRecordsThePoint)
 {
     Mouse(image(), QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, {40, 44});
-    EXPECT_EQ(State.clickX, 40);
-    EXPECT_EQ(State.clickY, 44);
-    EXPECT_TRUE(State.buttonHeld);
+    EXPECT_EQ(Work_area->pointer.clickX, 40);
+    EXPECT_EQ(Work_area->pointer.clickY, 44);
+    EXPECT_TRUE(Work_area->pointer.buttonHeld);
     EXPECT_FALSE(Work_area->Timer1.isActive());
     Mouse(image(), QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, {40, 44});
     EXPECT_TRUE(warps.empty());
-    EXPECT_EQ(State.undoDepth, 0);
+    EXPECT_EQ(history().undoDepth, 0);
 }
 
 TEST_F(Pointer, WheelOverThePictureZoomsOneStepPerNotch)
@@ -139,26 +144,26 @@ TEST_F(Pointer, WheelOverThePictureZoomsOneStepPerNotch)
     QEvent enter(QEvent::Enter);
     QEnterEvent enterEvent(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
     QCoreApplication::sendEvent(image(), &enterEvent);
-    ASSERT_TRUE(State.mouseInside);
+    ASSERT_TRUE(Work_area->pointer.mouseInside);
     wheel(Tools, 120);   // away from the user, whichever window gets it: zoom out
-    EXPECT_DOUBLE_EQ(State.zoomPercent, 80.0);
+    EXPECT_DOUBLE_EQ(doc->zoomPercent(), 80.0);
     EXPECT_EQ(Form1->Label1->text(), "80.0%");
     wheel(image(), -120);
-    EXPECT_DOUBLE_EQ(State.zoomPercent, 100.0);
+    EXPECT_DOUBLE_EQ(doc->zoomPercent(), 100.0);
     EXPECT_EQ(image()->size(), QSize(605, 469));
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(image(), &leave);
-    EXPECT_FALSE(State.mouseInside);
+    EXPECT_FALSE(Work_area->pointer.mouseInside);
     wheel(Tools, 120);   // not over the picture, not on the work area: no zoom
-    EXPECT_DOUBLE_EQ(State.zoomPercent, 100.0);
+    EXPECT_DOUBLE_EQ(doc->zoomPercent(), 100.0);
 }
 
 TEST_F(Pointer, SelectionBoundsFromTheDrag)
 {
     struct Case { double zoom; int left, top, right, bottom; };
     for (Case c : {Case{100, 11, 21, 109, 69}, Case{200, 6, 11, 54, 34}}) {
-        State.zoomPercent = c.zoom;
-        State.selectMode = true;
+        doc->setZoomPercent(c.zoom);
+        doc->selectMode = true;
         press({10, 20});
         EXPECT_FALSE(Form1->SpeedButton11->isEnabled());
         EXPECT_TRUE(Work_area->confinement.active());   // the pointer stays on the picture
@@ -166,13 +171,13 @@ TEST_F(Pointer, SelectionBoundsFromTheDrag)
         move({110, 70}, Qt::LeftButton);
         release({110, 70});
         EXPECT_FALSE(Work_area->confinement.active());
-        EXPECT_EQ(State.selLeft, c.left);
-        EXPECT_EQ(State.selTop, c.top);
-        EXPECT_EQ(State.selRight, c.right);
-        EXPECT_EQ(State.selBottom, c.bottom);
+        EXPECT_EQ(doc->selLeft, c.left);
+        EXPECT_EQ(doc->selTop, c.top);
+        EXPECT_EQ(doc->selRight, c.right);
+        EXPECT_EQ(doc->selBottom, c.bottom);
         EXPECT_TRUE(Form1->SpeedButton11->isEnabled());
         EXPECT_TRUE(Form1->action(6)->isEnabled());
-        EXPECT_EQ(State.undoDepth, 0);
+        EXPECT_EQ(history().undoDepth, 0);
         EXPECT_TRUE(warps.empty());
     }
     // Dragged back to its anchor: a one-point band leaves crop and copy disabled.
@@ -188,7 +193,7 @@ TEST_F(Pointer, UserScrollDropsTheBandProgramScrollKeepsIt)
     for (int i = 0; i < 3; ++i)
         Form1->SpeedButton9Click();
     QCoreApplication::processEvents();
-    State.selectMode = true;
+    doc->selectMode = true;
     press({10, 20});
     move({60, 70}, Qt::LeftButton);
     release({60, 70});

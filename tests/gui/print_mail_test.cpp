@@ -57,7 +57,7 @@ TEST_F(GuiTest, MailWritesTheAttachmentAndStartsTheComposer)
     FakeComposer composer(true);
     QImage p = picture().copy();
     p.fill(QColor(200, 30, 40));
-    image()->setPicture(p);
+    doc->replace(p);
     QTest::keyClick(Form1, Qt::Key_M, Qt::ControlModifier);
     const QString jpg = TForm1::MailAttachmentBase() + ".jpg";
     EXPECT_TRUE(jpg.startsWith(cache.path()));
@@ -95,7 +95,7 @@ TEST_F(GuiTest, PrintToAPdfPutsThePictureWhereTheRuleSays)
     const QString pdf = dir.filePath("out.pdf");
     QImage red = NewPicture(605, 469);
     red.fill(Qt::red);
-    image()->setPicture(red);
+    doc->replace(red);
     QSize pageSize;
     int dpi = 0;
     DialogAnswerers answer;

@@ -38,12 +38,12 @@ TEST_F(GuiTest, ZoomLabelsAndDisplaySizes)
     // The zoom stays between 1 % and 6400 %: a step that would leave that range does nothing.
     for (int i = 0; i < 40; ++i)
         Form1->SpeedButton9Click();
-    EXPECT_LE(State.zoomPercent, 6400.0);
-    EXPECT_GT(State.zoomPercent * 1.25, 6400.0);
+    EXPECT_LE(doc->zoomPercent(), 6400.0);
+    EXPECT_GT(doc->zoomPercent() * 1.25, 6400.0);
     for (int i = 0; i < 80; ++i)
         Form1->SpeedButton8Click();
-    EXPECT_GE(State.zoomPercent, 1.0);
-    EXPECT_LT(State.zoomPercent * 0.8, 1.0);
+    EXPECT_GE(doc->zoomPercent(), 1.0);
+    EXPECT_LT(doc->zoomPercent() * 0.8, 1.0);
     EXPECT_GE(image()->width(), 1);
 }
 
@@ -104,8 +104,8 @@ TEST_F(GuiTest, ResizeGivesTheTypedSizeAndResetsTheHistory)
 {
     QImage changed = picture().copy();
     SetPixel(changed, 0, 0, clWhite);
-    image()->setPicture(changed);
-    Form1->backup();
+    doc->replace(changed);
+    doc->backup();
     Form1->SpeedButton8Click();   // 80 %
     Tools->TabbedNotebook1->setCurrentIndex(1);
     Form1->ImageSize1Click();
@@ -114,7 +114,7 @@ TEST_F(GuiTest, ResizeGivesTheTypedSizeAndResetsTheHistory)
     EXPECT_EQ(picture().size(), QSize(756, 586));
     EXPECT_EQ(image()->size(), QSize(605, 469));   // 756 x 586 at 80 %
     EXPECT_FALSE(Image_Size->isVisible());
-    EXPECT_EQ(State.undoDepth, 0);
+    EXPECT_EQ(history().undoDepth, 0);
     EXPECT_FALSE(Form1->Undo1->isEnabled());
     EXPECT_EQ(Tools->TabbedNotebook1->currentIndex(), 0);
     Form1->RenewClick();
@@ -150,21 +150,21 @@ TEST_F(GuiTest, SelectCropAndRestore)
 {
     const QImage sample = picture();
     Form1->SpeedButton2->click();
-    EXPECT_TRUE(State.selectMode);
+    EXPECT_TRUE(doc->selectMode);
     EXPECT_EQ(image()->cursor().shape(), Qt::CrossCursor);
     EXPECT_FALSE(image()->showHint());
     EXPECT_FALSE(Tools->TabbedNotebook1->toolTip().isEmpty());
-    State.selLeft = 10;
-    State.selRight = 19;
-    State.selTop = 5;
-    State.selBottom = 14;
+    doc->selLeft = 10;
+    doc->selRight = 19;
+    doc->selTop = 5;
+    doc->selBottom = 14;
     Form1->SpeedButton11->setEnabled(true);
     Form1->SpeedButton11->click();
     EXPECT_EQ(picture().size(), QSize(10, 10));
     EXPECT_EQ(GetPixel(picture(), 0, 0), GetPixel(sample, 9, 4));
     EXPECT_EQ(GetPixel(picture(), 9, 9), GetPixel(sample, 18, 13));
     EXPECT_EQ(image()->size(), QSize(10, 10));
-    EXPECT_FALSE(State.selectMode);
+    EXPECT_FALSE(doc->selectMode);
     EXPECT_FALSE(Form1->SpeedButton2->isChecked());
     EXPECT_FALSE(Form1->SpeedButton11->isEnabled());
     EXPECT_FALSE(Form1->Undo1->isEnabled());
@@ -177,7 +177,7 @@ TEST_F(GuiTest, SelectPressedTwiceShowsCropPressedAndDisabled)
 {
     Form1->SpeedButton2->click();
     Form1->SpeedButton2->click();
-    EXPECT_FALSE(State.selectMode);
+    EXPECT_FALSE(doc->selectMode);
     EXPECT_TRUE(Form1->SpeedButton11->isChecked());
     EXPECT_FALSE(Form1->SpeedButton11->isEnabled());
     EXPECT_TRUE(image()->showHint());
@@ -193,7 +193,7 @@ TEST_F(GuiTest, CopyTakesWhatCropKeepsAndTheBandStays)
     EXPECT_EQ(copied, CopySelection(picture(), 11, 21, 109, 69));
     EXPECT_EQ(copied.size(), QSize(99, 49));
     EXPECT_TRUE(Work_area->selectionBandShown());
-    EXPECT_TRUE(State.selectMode);
+    EXPECT_TRUE(doc->selectMode);
     // A zoom step removes the band and disables crop only: Ctrl+C still copies the selection.
     Form1->SpeedButton9Click();
     EXPECT_FALSE(Work_area->selectionBandShown());
@@ -215,16 +215,15 @@ TEST_F(GuiTest, SelectionOutsideTheNewPictureIsClipped)
     // Another, smaller picture arrives (as Open would bring it); the band's bounds stay.
     QImage small = NewPicture(320, 240);
     small.fill(Qt::red);
-    Form1->ReplacePicture(small);
-    Form1->ShowFirstPageAndResetHistory();
+    doc->startOver(small);
     ASSERT_TRUE(Form1->SpeedButton11->isEnabled());
     Form1->SpeedButton11Click();
     EXPECT_EQ(picture().size(), QSize(320 - 300, 240 - 200));
     // Nothing of the selection inside the picture: crop does nothing.
-    State.selLeft = 500;
-    State.selTop = 500;
-    State.selRight = 600;
-    State.selBottom = 600;
+    doc->selLeft = 500;
+    doc->selTop = 500;
+    doc->selRight = 600;
+    doc->selBottom = 600;
     const QImage before = picture();
     Form1->SpeedButton11Click();
     EXPECT_EQ(picture(), before);
@@ -238,26 +237,26 @@ TEST_F(GuiTest, PasteAnImageOrNothing)
     QGuiApplication::clipboard()->setImage(other);
     QImage changed = picture().copy();
     SetPixel(changed, 0, 0, clWhite);
-    image()->setPicture(changed);
-    Form1->backup();
+    doc->replace(changed);
+    doc->backup();
     QTest::keyClick(Form1, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(picture().size(), QSize(200, 100));
     EXPECT_EQ(picture().format(), PictureFormat);
     EXPECT_EQ(GetPixel(picture(), 5, 5), RGBColor(10, 200, 30));
     EXPECT_EQ(image()->size(), QSize(160, 80));
-    EXPECT_EQ(State.undoDepth, 0);
-    EXPECT_NE(State.openedPicture, picture());
+    EXPECT_EQ(history().undoDepth, 0);
+    EXPECT_NE(doc->openedPicture, picture());
 
     // Only text on the clipboard: the picture stays, undo is cleared, select mode ends.
     Form1->SpeedButton2->click();
     QImage again = picture().copy();
     SetPixel(again, 0, 0, clBlack);
-    image()->setPicture(again);
-    Form1->backup();
+    doc->replace(again);
+    doc->backup();
     QGuiApplication::clipboard()->setText("hello");
     Form1->Action9Execute();
     EXPECT_EQ(picture(), again);
     EXPECT_FALSE(Form1->Undo1->isEnabled());
-    EXPECT_FALSE(State.selectMode);
+    EXPECT_FALSE(doc->selectMode);
     EXPECT_TRUE(Form1->SpeedButton11->isChecked());
 }

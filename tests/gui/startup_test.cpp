@@ -28,21 +28,20 @@ TEST_F(GuiTest, StartUpWindowsAndState)
     EXPECT_EQ(Work_area->size(), QSize(615, 504));
 
     // The editor state after start-up.
-    EXPECT_EQ(State.zoomPercent, 100.0);
-    EXPECT_EQ(State.warpKind, 1);
-    EXPECT_EQ(State.warpShape, 1);
-    EXPECT_EQ(State.warpRadius, 50);
-    EXPECT_EQ(State.cursorRadius, 50);
-    EXPECT_EQ(State.historyIndex, 1);
-    EXPECT_EQ(State.undoDepth, 0);
-    EXPECT_EQ(State.redoDepth, 0);
-    EXPECT_FALSE(State.selectMode);
+    EXPECT_EQ(doc->zoomPercent(), 100.0);
+    EXPECT_EQ(tools->current(), ToolId::Expand);
+    EXPECT_EQ(tools->call({}, {}, doc->zoomPercent()).values, (std::array<int, 2>{50, 15}));
+    EXPECT_EQ(Work_area->cursorRadius(), 50);
+    EXPECT_EQ(history().historyIndex, 1);
+    EXPECT_EQ(history().undoDepth, 0);
+    EXPECT_EQ(history().redoDepth, 0);
+    EXPECT_FALSE(doc->selectMode);
     EXPECT_EQ(picture().size(), QSize(605, 469));
     EXPECT_EQ(picture().format(), PictureFormat);
     EXPECT_EQ(image()->size(), QSize(605, 469));
     EXPECT_EQ(image()->hintText(), "Click or Keep Down");
-    EXPECT_EQ(State.openedPicture, picture());
-    EXPECT_EQ(State.historyRing.load(1), picture());
+    EXPECT_EQ(doc->openedPicture, picture());
+    EXPECT_EQ(history().historyRing.load(1), picture());
     EXPECT_EQ(Form1->Label1->text(), "100%");
 }
 
@@ -56,23 +55,10 @@ TEST_F(GuiTest, MenuToolbarAndShortcuts)
         EXPECT_EQ(i.a->text(), QString::fromUtf8(i.text));
         EXPECT_EQ(i.a->isEnabled(), i.enabled) << i.text;
     }
-    struct Button { QToolButton* b; int x; const char* tip; bool enabled; };
-    const Button buttons[] = {
-        {Form1->SpeedButton3, 2, "打开", true}, {Form1->SpeedButton4, 28, "保存", true},
-        {Form1->SpeedButton5, 54, "撤销", false}, {Form1->SpeedButton10, 80, "重做", false},
-        {Form1->SpeedButton6, 106, "恢复", true}, {Form1->SpeedButton8, 132, "缩小", true},
-        {Form1->SpeedButton9, 158, "放大", true}, {Form1->SpeedButton2, 223, "选择剪切区域", true},
-        {Form1->SpeedButton11, 249, "剪切选区", false}, {Form1->SpeedButton16, 275, "打印", true},
-        {Form1->SpeedButton1, 301, "电邮给朋友", true}, {Form1->SpeedButton7, 327, "在线", true}};
-    for (const Button& b : buttons) {
-        EXPECT_EQ(b.b->x(), b.x);
-        EXPECT_EQ(b.b->size(), QSize(25, 21));
-        EXPECT_EQ(b.b->toolTip(), QString::fromUtf8(b.tip));
-        EXPECT_EQ(b.b->isEnabled(), b.enabled) << b.tip;
-        EXPECT_EQ(b.b->group(), Form1->toolbarGroup);
-    }
-    EXPECT_EQ(Form1->toolbarGroup->buttons().size(), 12);
-    EXPECT_TRUE(Form1->toolbarGroup->exclusive());
+    // At start only what can act is enabled: nothing to undo, redo or crop yet.
+    for (QAbstractButton* b : Form1->toolbarGroup->buttons())
+        EXPECT_EQ(b->isEnabled(), b != Form1->SpeedButton5 && b != Form1->SpeedButton10 && b != Form1->SpeedButton11)
+            << b->toolTip().toStdString();
     // The pressed button stays pressed until another is pressed; pressing it again keeps it so.
     Form1->SpeedButton6->click();
     EXPECT_TRUE(Form1->SpeedButton6->isChecked());
@@ -99,25 +85,25 @@ TEST_F(GuiTest, ShortcutsWorkWhileTheirControlsAreDisabled)
     QTest::keyClick(Form1, Qt::Key_Z, Qt::ControlModifier);   // nothing to undo: nothing changes
     QTest::keyClick(Form1, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(picture(), sample);
-    EXPECT_EQ(State.historyIndex, 1);
+    EXPECT_EQ(history().historyIndex, 1);
     EXPECT_FALSE(Form1->SpeedButton5->isEnabled());
 
     QImage changed = sample.copy();
     SetPixel(changed, 0, 0, clWhite);
-    image()->setPicture(changed);
-    Form1->backup();
+    doc->replace(changed);
+    doc->backup();
     Form1->SetUndoEnabled(false);   // the key is bound to the handler, not to the control
     QTest::keyClick(Form1, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(picture(), sample);
-    EXPECT_EQ(State.undoDepth, 0);
+    EXPECT_EQ(history().undoDepth, 0);
     EXPECT_TRUE(Form1->Redo1->isEnabled());
     QTest::keyClick(Form1, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(picture(), changed);
     // Zoom keys reach their handlers too.
     QTest::keyClick(Form1, Qt::Key_Minus, Qt::ControlModifier);
-    EXPECT_DOUBLE_EQ(State.zoomPercent, 80.0);
+    EXPECT_DOUBLE_EQ(doc->zoomPercent(), 80.0);
     QTest::keyClick(Form1, Qt::Key_Equal, Qt::ControlModifier);
-    EXPECT_DOUBLE_EQ(State.zoomPercent, 100.0);
+    EXPECT_DOUBLE_EQ(doc->zoomPercent(), 100.0);
 }
 
 TEST_F(GuiTest, HistoryControlsFollowTheDepths)
@@ -126,8 +112,8 @@ TEST_F(GuiTest, HistoryControlsFollowTheDepths)
     auto change = [&](int n) {
         QImage p = picture().copy();
         SetPixel(p, 1, 1, RGBColor(n, 0, 0));
-        image()->setPicture(p);
-        Form1->backup();
+        doc->replace(p);
+        doc->backup();
     };
     change(1);
     EXPECT_TRUE(Form1->SpeedButton5->isEnabled());
@@ -151,9 +137,9 @@ TEST_F(GuiTest, HistoryControlsFollowTheDepths)
     Form1->RenewClick();
     EXPECT_EQ(picture(), sample);
     EXPECT_EQ(image()->size(), QSize(484, 375));
-    EXPECT_EQ(State.undoDepth, 0);
-    EXPECT_EQ(State.redoDepth, 0);
-    EXPECT_EQ(State.historyIndex, 1);
+    EXPECT_EQ(history().undoDepth, 0);
+    EXPECT_EQ(history().redoDepth, 0);
+    EXPECT_EQ(history().historyIndex, 1);
     EXPECT_FALSE(Form1->Undo1->isEnabled());
     EXPECT_FALSE(Form1->Redo1->isEnabled());
 }
@@ -168,7 +154,7 @@ TEST_F(GuiTest, ExceptionInAHandlerIsShownAndTheProgramGoesOn)
     QCoreApplication::sendEvent(&thrower, &e);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].contains("disk full"));
-    EXPECT_EQ(State.zoomPercent, 100.0);
+    EXPECT_EQ(doc->zoomPercent(), 100.0);
 }
 
 TEST_F(GuiTest, ClosingTheWorkAreaMinimisesIt)

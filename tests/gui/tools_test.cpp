@@ -32,13 +32,13 @@ TEST_F(GuiTest, RadiusCouplingFollowsTheTrackBarRules)
         {Tools->TrackBar3, Tools->TrackBar4, 500, {10, 167, 50}},
     };
     for (const Case& c : cases) {
+        Tools->TabbedNotebook1->setCurrentIndex(c.radius == Tools->TrackBar3 ? 1 : 0);   // the slider's page
         c.radius->SetPosition(c.to);
         Range r = Of(c.depth);
         EXPECT_EQ(r.min, c.want.min) << c.to;
         EXPECT_EQ(r.max, c.want.max) << c.to;
         EXPECT_EQ(r.pos, c.want.pos) << c.to;
-        EXPECT_EQ(State.cursorRadius, c.to);
-        EXPECT_EQ(State.warpRadius, c.to);
+        EXPECT_EQ(Work_area->cursorRadius(), c.to);
         EXPECT_EQ(Tools->ProgressBar1->maximum(), 4 * c.to);
     }
     // The value labels follow through the sliders' own change handlers.
@@ -61,7 +61,7 @@ TEST_F(GuiTest, ZoomedRadiusAndProgressMaximum)
 {
     Form1->SpeedButton9Click();   // 125 %
     Tools->TrackBar1->SetPosition(100);
-    EXPECT_EQ(State.warpRadius, 80);
+    EXPECT_EQ(tools->call({}, {}, doc->zoomPercent()).values[0], 80);   // the warp's radius in picture pixels
     EXPECT_EQ(Tools->ProgressBar1->maximum(), 320);
     Tools->TabbedNotebook1->setCurrentIndex(1);
     Tools->TabbedNotebook1->setCurrentIndex(0);
@@ -71,33 +71,27 @@ TEST_F(GuiTest, ZoomedRadiusAndProgressMaximum)
 TEST_F(GuiTest, PageEntrySetsTheToolOfThePage)
 {
     Tools->TabbedNotebook1->setCurrentIndex(1);
-    EXPECT_EQ(State.warpShape, 1);
-    EXPECT_EQ(State.warpKind, 3);
-    EXPECT_FALSE(State.smearMode);
-    EXPECT_EQ(State.cursorRadius, 100);
+    EXPECT_EQ(tools->current(), ToolId::TwistRight);
+    EXPECT_EQ(Work_area->cursorRadius(), 100);
     EXPECT_TRUE(Tools->SpeedButton11->isChecked());
     EXPECT_EQ(Tools->ProgressBar1->maximum(), 400);
     Tools->SpeedButton3->click();   // smear
-    EXPECT_TRUE(State.smearMode);
-    EXPECT_EQ(State.warpKind, 5);
+    EXPECT_EQ(tools->current(), ToolId::Smear);
     EXPECT_EQ(image()->hintText(), "Keep Down and move");
     EXPECT_TRUE(Tools->TrackBar4->isHidden());
     Tools->SpeedButton12->click();
-    EXPECT_EQ(State.warpKind, 4);
-    EXPECT_FALSE(State.smearMode);
+    EXPECT_EQ(tools->current(), ToolId::TwistLeft);
     EXPECT_FALSE(Tools->TrackBar4->isHidden());
     EXPECT_EQ(image()->hintText(), "Click or Keep Down");
 
     Tools->TabbedNotebook1->setCurrentIndex(2);
-    EXPECT_EQ(State.warpShape, 0);
-    EXPECT_EQ(State.cursorKind, 0);
+    EXPECT_EQ(tools->currentRow().pointer, PointerProtocol::Command);   // clicks on the picture do nothing
     EXPECT_EQ(image()->hintText(), "");
 
     Tools->RadioButton3->click();
     Tools->TabbedNotebook1->setCurrentIndex(0);
-    EXPECT_EQ(State.warpShape, 1);
-    EXPECT_EQ(State.warpKind, 1);
-    EXPECT_EQ(State.cursorRadius, 50);
+    EXPECT_EQ(tools->current(), ToolId::Expand);
+    EXPECT_EQ(Work_area->cursorRadius(), 50);
     EXPECT_TRUE(Tools->RadioButton1->isChecked());
     EXPECT_TRUE(Tools->SpeedButton1->isChecked());
 
@@ -105,17 +99,15 @@ TEST_F(GuiTest, PageEntrySetsTheToolOfThePage)
     Tools->SpeedButton2->click();
     Tools->RadioButton2->click();
     Tools->ShowFirstPage();
-    EXPECT_EQ(State.warpKind, 2);
-    EXPECT_EQ(State.warpShape, 2);
+    EXPECT_EQ(tools->current(), ToolId::VShrink);
 }
 
-TEST_F(GuiTest, PageEntryRefreshesUndoAndRedo)
+TEST_F(GuiTest, UndoAndRedoControlsFollowTheHistoryWhereverItChanges)
 {
     QImage p = picture().copy();
     SetPixel(p, 0, 0, clWhite);
-    image()->setPicture(p);
-    Form1->backup();
-    Form1->SetUndoEnabled(false);
+    doc->replace(p);
+    doc->backup();   // a step taken without the main window's doing
     Tools->TabbedNotebook1->setCurrentIndex(1);
     EXPECT_TRUE(Form1->Undo1->isEnabled());
     EXPECT_TRUE(Form1->SpeedButton5->isEnabled());
@@ -161,7 +153,7 @@ TEST_F(GuiTest, AntsPhaseRunsAndTheBandIsNeverPartOfThePicture)
         EXPECT_EQ(Work_area->AntsPhase, want);
     }
     const QImage before = picture();
-    State.selectMode = true;
+    doc->selectMode = true;
     QMouseEvent down(QEvent::MouseButtonPress, QPointF(60, 50), QPointF(60, 50), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(image(), &down);
     QMouseEvent drag(QEvent::MouseMove, QPointF(20, 10), QPointF(20, 10), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
@@ -192,7 +184,6 @@ TEST_F(GuiTest, BrushOutlineKeepsClearOfTheEdges)
     }
     moveTo(100, 120);
     EXPECT_EQ(Work_area->BrushRect, QRect(QPoint(50, 70), QPoint(150, 170)));
-    EXPECT_EQ(Work_area->BrushArcPoint, QPoint(50, 170));
     // On the sketch page without the eraser there is no outline.
     Tools->TabbedNotebook1->setCurrentIndex(2);
     moveTo(100, 100);

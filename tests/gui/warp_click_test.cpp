@@ -3,6 +3,8 @@
 #include "warps/warps.h"
 
 #include <QMouseEvent>
+#include <map>
+#include <tuple>
 
 using namespace pf;
 
@@ -32,13 +34,11 @@ TEST_F(GuiTest, ClickOnTheDistortPageWarpsAsThePureFunctionDoes)
     Click(image(), {200, 150});
     QImage want = sample.copy();
     Counting progress;
-    Sphericalpengzhang(sample, want, 200, 150, 50, 15, progress);
+    ApplyWarp(WarpKind::Sphericalpengzhang, sample, want, QPoint(0, 0), 200, 150, 50, 15, progress);
     EXPECT_EQ(picture(), want);
     EXPECT_NE(picture(), sample);
-    EXPECT_EQ(State.warpRadius, 50);
-    EXPECT_EQ(State.warpDepth, 15);
     EXPECT_EQ(Tools->ProgressBar1->value(), 0);
-    EXPECT_EQ(State.undoDepth, 1);
+    EXPECT_EQ(history().undoDepth, 1);
     QTest::keyClick(Form1, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(picture(), sample);
 }
@@ -47,28 +47,36 @@ TEST_F(GuiTest, EveryToolMatchesItsPureFunctionAtZoom)
 {
     Form1->SpeedButton9Click();   // 125 %: control (250, 200) is picture (200, 160)
     const QImage sample = picture();
-    struct Case { int page; QAbstractButton* button; QRadioButton* shape; WarpKind kind; int r, d; };
-    const Case cases[] = {
-        {0, Tools->SpeedButton2, Tools->RadioButton1, WarpKind::Sphericalshousuo, 40, 12},
-        {0, Tools->SpeedButton1, Tools->RadioButton2, WarpKind::Verticalpengzhang, 40, 12},
-        {0, Tools->SpeedButton2, Tools->RadioButton3, WarpKind::Horizontalshousuo, 40, 12},
-        {1, Tools->SpeedButton11, nullptr, WarpKind::Sphericalyouxuan, 80, 8},
-        {1, Tools->SpeedButton12, nullptr, WarpKind::Sphericalzuoxuan, 80, 8},
+    // What each click tool must do, at the default sliders (distort 50/15, spiral 100/10) at 125 %.
+    const std::map<ToolId, std::tuple<WarpKind, int, int>> want = {
+        {ToolId::Expand, {WarpKind::Sphericalpengzhang, 40, 12}},
+        {ToolId::Shrink, {WarpKind::Sphericalshousuo, 40, 12}},
+        {ToolId::VExpand, {WarpKind::Verticalpengzhang, 40, 12}},
+        {ToolId::VShrink, {WarpKind::Verticalshousuo, 40, 12}},
+        {ToolId::HExpand, {WarpKind::Horizontalpengzhang, 40, 12}},
+        {ToolId::HShrink, {WarpKind::Horizontalshousuo, 40, 12}},
+        {ToolId::TwistRight, {WarpKind::Sphericalyouxuan, 80, 8}},
+        {ToolId::TwistLeft, {WarpKind::Sphericalzuoxuan, 80, 8}},
     };
-    for (const Case& c : cases) {
-        image()->setPicture(sample);
-        Tools->TabbedNotebook1->setCurrentIndex(c.page);
-        c.button->click();
-        if (c.shape)
-            c.shape->click();
+    int tried = 0;
+    for (const ToolRow& t : AllTools()) {
+        if (t.pointer != PointerProtocol::Click)
+            continue;
+        ++tried;
+        doc->replace(sample);
+        Tools->TabbedNotebook1->setCurrentIndex(int(t.page));
+        Tools->button(t.id)->click();
+        if (t.page == ToolPage::Distort)
+            Tools->shapeButton(t.shape)->click();
         Click(image(), {250, 200});
-        QImage want = sample.copy();
+        ASSERT_TRUE(want.count(t.id)) << t.cliName;
+        const auto [kind, r, d] = want.at(t.id);
+        QImage expected = sample.copy();
         Counting progress;
-        ApplyWarp(c.kind, sample, want, QPoint(0, 0), 200, 160, c.r, c.d, progress);
-        EXPECT_EQ(picture(), want) << int(c.kind);
-        EXPECT_EQ(State.warpRadius, c.r);
-        EXPECT_EQ(State.warpDepth, c.d);
+        ApplyWarp(kind, sample, expected, QPoint(0, 0), 200, 160, r, d, progress);
+        EXPECT_EQ(picture(), expected) << t.cliName;
     }
+    EXPECT_EQ(tried, int(want.size()));
 }
 
 TEST_F(GuiTest, SmearDragMatchesThePureFunction)
@@ -87,9 +95,9 @@ TEST_F(GuiTest, SmearDragMatchesThePureFunction)
     QCoreApplication::sendEvent(image(), &up);
     QImage want = sample.copy();
     Counting progress;
-    tumopic(sample, want, 200, 150, 240, 170, 100, progress);
+    ApplySmear(sample, want, QPoint(0, 0), 200, 150, 240, 170, 100, progress);
     EXPECT_EQ(picture(), want);
     EXPECT_NE(picture(), sample);
-    EXPECT_EQ(State.undoDepth, 1);
-    EXPECT_EQ(State.cursorRadius, 100);
+    EXPECT_EQ(history().undoDepth, 1);
+    EXPECT_EQ(Work_area->cursorRadius(), 100);
 }

@@ -181,7 +181,8 @@ QString PhraseFor(PictureProblem problem)
     case PictureProblem::Unsupported: return QStringLiteral("not supported");
     case PictureProblem::TooLarge: return QStringLiteral("too large");
     case PictureProblem::NoApplication: return QStringLiteral("running application");
-    case PictureProblem::WriteFailed: return QStringLiteral("Cannot save");
+    case PictureProblem::WriteFailed:
+    case PictureProblem::EncodeFailed: return QStringLiteral("Cannot save");
     }
     return {};
 }
@@ -274,9 +275,7 @@ TEST(FormatsOpenBad, EveryFileFails)
         }
         const PictureError e = OpenFailure(file);
         EXPECT_NE(e.problem(), PictureProblem::WriteFailed);
-        if (file.endsWith(QLatin1String(".ico"))) {
-            EXPECT_THROW(LoadPicture(file), IconError);
-        }
+        EXPECT_EQ(e.fileType() == PictureType::Icon, file.endsWith(QLatin1String(".ico")));
     }
 }
 
@@ -317,17 +316,11 @@ TEST(FormatsOpenBad, NamesTheProblem)
     }
 }
 
-TEST(FormatsOpenBad, IconFailuresAreIconErrors)
+TEST(FormatsOpenBad, IconFailuresSayTheyWereIcons)
 {
-    EXPECT_THROW(LoadPicture(TestData(QStringLiteral("bad/ico_garbage.ico"))), IconError);
-    EXPECT_THROW(LoadPicture(TestData(QStringLiteral("bad/ico_zero_count.ico"))), IconError);
-    try {
-        LoadPicture(TestData(QStringLiteral("bad/jpeg_garbage.jpg")));
-        ADD_FAILURE();
-    } catch (const IconError&) {
-        ADD_FAILURE() << "a JPEG failure is not an icon failure";
-    } catch (const PictureError&) {
-    }
+    EXPECT_EQ(OpenFailure(TestData(QStringLiteral("bad/ico_garbage.ico"))).fileType(), PictureType::Icon);
+    EXPECT_EQ(OpenFailure(TestData(QStringLiteral("bad/ico_zero_count.ico"))).fileType(), PictureType::Icon);
+    EXPECT_NE(OpenFailure(TestData(QStringLiteral("bad/jpeg_garbage.jpg"))).fileType(), PictureType::Icon);
 }
 
 TEST(FormatsOpenNames, MissingFileAndUnknownTypes)

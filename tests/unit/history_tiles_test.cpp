@@ -1,4 +1,4 @@
-#include "editor/editor_state.h"
+#include "editor/history.h"
 #include "editor/picture_edits.h"
 #include "picture/picture.h"
 
@@ -60,7 +60,7 @@ struct PlainHistory {
 TEST(TiledHistory, LongRandomSequenceMatchesWholeCopies)
 {
     std::mt19937 rng(12345);
-    EditorState s;
+    HistoryState s;
     s.historyRing.create();
     QImage picture = RandomPicture(rng, 300, 200);
     QImage opened = picture.copy();
@@ -134,7 +134,7 @@ TEST(TiledHistory, LongRandomSequenceMatchesWholeCopies)
 TEST(TiledHistory, SmallStepsShareTheRest)
 {
     std::mt19937 rng(7);
-    EditorState s;
+    HistoryState s;
     s.historyRing.create();
     QImage picture = RandomPicture(rng, 1024, 768);
     ResetHistory(s, picture);

@@ -17,8 +17,8 @@
 
 namespace pf {
 
-PictureError::PictureError(PictureProblem problem, const QString& message)
-    : std::runtime_error(message.toStdString()), problem_(problem)
+PictureError::PictureError(PictureProblem problem, const QString& message, PictureType fileType)
+    : std::runtime_error(message.toStdString()), problem_(problem), fileType_(fileType)
 {
 }
 
@@ -74,6 +74,7 @@ void Fail(PictureProblem problem, const QString& fileName, const QString& kind, 
                       .arg(Quoted(fileName), kind);
         break;
     case PictureProblem::WriteFailed:
+    case PictureProblem::EncodeFailed:
         message = QStringLiteral("Cannot save %1: %2.").arg(Quoted(fileName), detail);
         break;
     }
@@ -223,8 +224,8 @@ QImage Decode(const QByteArray& data, PictureType type, const QString& fileName)
     return picture;
 }
 
-// A failure of the icon reader becomes an IconError, so that the window can answer it its own way.
-[[noreturn]] void RethrowAsIcon(const PictureError& e) { throw IconError(e.problem(), e.text()); }
+// A failure of the icon reader says it was an icon, so that the window can answer it its own way.
+[[noreturn]] void RethrowAsIcon(const PictureError& e) { throw PictureError(e.problem(), e.text(), PictureType::Icon); }
 
 }  // namespace
 
@@ -234,9 +235,9 @@ QImage DecodePicture(const QByteArray& data, PictureType type, const QString& fi
         return Decode(data, type, fileName);
     try {
         return Decode(data, type, fileName);
-    } catch (const IconError&) {
-        throw;
     } catch (const PictureError& e) {
+        if (e.fileType() == PictureType::Icon)
+            throw;
         RethrowAsIcon(e);
     }
 }
@@ -321,7 +322,7 @@ QByteArray EncodeWithQt(const QImage& picture, const char* format, int quality =
     QImageWriter writer(&buffer, format);
     writer.setQuality(quality);
     if (!writer.write(ToPictureFormat(picture)))
-        throw PictureError(PictureProblem::WriteFailed,
+        throw PictureError(PictureProblem::EncodeFailed,
                            QStringLiteral("the picture cannot be encoded as %1 (%2)")
                                .arg(QString::fromLatin1(format).toUpper(), writer.errorString()));
     return bytes;
@@ -357,7 +358,7 @@ void SavePicture(const QImage& picture, const QString& fileName, int filterIndex
     } catch (const std::bad_alloc&) {
         Fail(PictureProblem::WriteFailed, target, QString(), QStringLiteral("not enough memory"));
     } catch (const PictureError& e) {
-        if (e.text().startsWith(QLatin1String("Cannot save")))
+        if (e.problem() != PictureProblem::EncodeFailed)
             throw;
         Fail(PictureProblem::WriteFailed, target, QString(), e.text());
     }

@@ -29,31 +29,30 @@ enum class PictureProblem {
     TooLarge,      // the picture exceeds kMaxPictureSide or kMaxPicturePixels
     NoApplication, // metafiles need the running application (its fonts) to be drawn
     WriteFailed,   // saving failed; any earlier file of that name is untouched
-};
-
-class PictureError : public std::runtime_error {
-public:
-    PictureError(PictureProblem problem, const QString& message);
-    PictureProblem problem() const { return problem_; }
-    QString text() const { return QString::fromUtf8(what()); }
-
-private:
-    PictureProblem problem_;
-};
-
-// An icon file that failed to open; the main window answers it with its "Exit" box.
-class IconError : public PictureError {
-public:
-    using PictureError::PictureError;
+    EncodeFailed,  // an encoder could not make the file's bytes (no file is named yet)
 };
 
 // The picture types, as chosen by the last four characters of a file name, upper-cased:
 // ".JPG" and "JPEG" JPEG, ".BMP", ".GIF", ".ICO", ".WMF", ".EMF", ".PNG"; anything else Unknown.
 enum class PictureType { Unknown, Jpeg, Bitmap, Gif, Icon, Metafile, EnhancedMetafile, Png };
+
+// A picture that could not be read or written: what went wrong, the type of the file it was
+// (Unknown where the type doesn't matter or isn't known), and a message for the user.
+class PictureError : public std::runtime_error {
+public:
+    PictureError(PictureProblem problem, const QString& message, PictureType fileType = PictureType::Unknown);
+    PictureProblem problem() const { return problem_; }
+    PictureType fileType() const { return fileType_; }
+    QString text() const { return QString::fromUtf8(what()); }
+
+private:
+    PictureProblem problem_;
+    PictureType fileType_;
+};
 PictureType PictureTypeOf(const QString& fileName);
 
 // Opens the picture file: the reader is chosen by PictureTypeOf(fileName). Throws PictureError
-// (IconError for icon files) when the file is missing, of an unknown type, unreadable, truncated,
+// (with fileType() Icon for icon files) when the file is missing, of an unknown type, unreadable, truncated,
 // corrupt, unsupported or too large. Metafiles (WMF, EMF) need a QGuiApplication for their fonts.
 QImage LoadPicture(const QString& fileName);
 

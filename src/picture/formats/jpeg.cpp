@@ -224,10 +224,10 @@ QByteArray EncodeJpeg(const QImage& picture)
 {
     const QImage source = ToPictureFormat(picture);
     if (source.isNull() || source.width() <= 0 || source.height() <= 0)
-        throw PictureError(PictureProblem::WriteFailed, QStringLiteral("the picture is empty"));
+        throw PictureError(PictureProblem::EncodeFailed, QStringLiteral("the picture is empty"));
     formats::Encoder e;
     if (!formats::RunEncoder(e, source))
-        throw PictureError(PictureProblem::WriteFailed,
+        throw PictureError(PictureProblem::EncodeFailed,
                            QStringLiteral("the picture cannot be encoded as JPEG (%1)")
                                .arg(QString::fromLocal8Bit(e.err.message)));
     return QByteArray(reinterpret_cast<const char*>(e.buffer), qsizetype(e.size));

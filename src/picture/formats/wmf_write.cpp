@@ -13,9 +13,9 @@ QByteArray EncodeMetafile(const QImage& picture)
     const QImage source = ToPictureFormat(picture);
     const int width = source.width(), height = source.height();
     if (source.isNull() || width <= 0 || height <= 0)
-        throw PictureError(PictureProblem::WriteFailed, QStringLiteral("the picture is empty"));
+        throw PictureError(PictureProblem::EncodeFailed, QStringLiteral("the picture is empty"));
     if (width > kMaxPictureSide || height > kMaxPictureSide || int64_t(width) * height > kMaxPicturePixels)
-        throw PictureError(PictureProblem::WriteFailed,
+        throw PictureError(PictureProblem::EncodeFailed,
                            QStringLiteral("the picture is larger than a metafile can hold (%1 x %2 pixels)")
                                .arg(width)
                                .arg(height));

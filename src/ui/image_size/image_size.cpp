@@ -1,12 +1,9 @@
 #include "ui/image_size/image_size.h"
 
-#include "editor/editor_state.h"
+#include "editor/document.h"
 #include "picture/picture.h"
 #include "picture/zoom.h"
-#include "ui/forms.h"
-#include "ui/main/form1.h"
 #include "ui/messages.h"
-#include "ui/work_area/work_area.h"
 
 #include <QKeyEvent>
 #include <stdexcept>
@@ -16,8 +13,6 @@ namespace pf {
 namespace {
 
 const char* const kBadNumber = "Please input a valid integer value.";
-
-QSize PictureSize() { return Work_area->Image1->picture().size(); }
 
 // The whole number in an edit box; a text that is not one is an error for the user.
 long long NumberOf(const QLineEdit* edit)
@@ -41,7 +36,8 @@ bool IsAllDigits(const QString& text)
     return true;
 }
 
-TImage_Size::TImage_Size(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+TImage_Size::TImage_Size(Document* document, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), doc_(document)
 {
     setObjectName("Image_Size");
     setWindowTitle(QStringLiteral("图片大小"));
@@ -107,7 +103,7 @@ bool TImage_Size::eventFilter(QObject* watched, QEvent* event)
 
 void TImage_Size::FormShow()
 {
-    const QSize s = PictureSize();
+    const QSize s = doc_->picture().size();
     Edit1->setText(QString::number(s.width()));
     Edit2->setText(QString::number(s.height()));
 }
@@ -140,14 +136,14 @@ void TImage_Size::SpeedButton2Click()
 
 void TImage_Size::Edit1KeyUp()
 {
-    const QSize s = PictureSize();
+    const QSize s = doc_->picture().size();
     if (CheckBox1->isChecked() && IsAllDigits(Edit1->text()) && s.width() > 0)
         Edit2->setText(QString::number(Round(Edit1->text().toDouble() * s.height() / s.width())));
 }
 
 void TImage_Size::Edit2KeyUp()
 {
-    const QSize s = PictureSize();
+    const QSize s = doc_->picture().size();
     if (CheckBox1->isChecked() && IsAllDigits(Edit2->text()) && s.height() > 0)
         Edit1->setText(QString::number(Round(Edit2->text().toDouble() * s.width() / s.height())));
 }
@@ -158,7 +154,7 @@ void TImage_Size::Button1Click()
         ShowMessage(kBadNumber);
         return;
     }
-    const QSize s = PictureSize();
+    const QSize s = doc_->picture().size();
     const double w = Edit1->text().toDouble(), h = Edit2->text().toDouble();
     if (s.isEmpty() || !(w / s.width() > 0) || !(h / s.height() > 0)) {
         ShowMessage(kBadNumber);
@@ -170,10 +166,7 @@ void TImage_Size::Button1Click()
         return;
     }
     // The picture gets exactly the typed size; the display follows at the current zoom.
-    QImage resized = ZoomInOut(Work_area->Image1->picture(), int(w), int(h));
-    Work_area->Image1->setPicture(resized);
-    Form1->ApplyDisplaySize();
-    Form1->ShowFirstPageAndResetHistory();
+    doc_->startOver(ZoomInOut(doc_->picture(), int(w), int(h)));
     close();
 }
 

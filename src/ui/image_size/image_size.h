@@ -10,13 +10,15 @@
 
 namespace pf {
 
+class Document;
+
 // True when the text has at least one character and all are the digits 0 to 9.
 bool IsAllDigits(const QString& text);
 
 class TImage_Size : public QDialog {
     Q_OBJECT
 public:
-    explicit TImage_Size(QWidget* parent = nullptr);
+    explicit TImage_Size(Document* document, QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
     QLineEdit* Edit1 = nullptr;     // width
@@ -44,6 +46,7 @@ protected:
 
 private:
     void scaleEdits(int percent);
+    Document* doc_;
 };
 
 }  // namespace pf

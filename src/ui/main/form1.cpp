@@ -1,17 +1,14 @@
 #include "ui/main/form1.h"
 
-#include "editor/editor_state.h"
+#include "editor/document.h"
 #include "picture/picture.h"
-#include "ui/about/about.h"
-#include "ui/forms.h"
 #include "ui/messages.h"
 #include "ui/glyphs.h"
-#include "ui/image_size/image_size.h"
-#include "ui/tools/tools.h"
-#include "ui/work_area/work_area.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLocale>
 #include <QDesktopServices>
 #include <QMenuBar>
 #include <QUrl>
@@ -22,7 +19,7 @@ namespace pf {
 const char* TForm1::HomePage = "https://pullface.org/";
 const char* TForm1::FaqPage = "https://pullface.org/faq.html";
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+TForm1::TForm1(Document* document, QWidget* parent) : QMainWindow(parent), doc_(document)
 {
     setObjectName("Form1");
     setWindowTitle("Pullface v5.95");
@@ -139,6 +136,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
         Actions[size_t(k.n)] = a;
     }
     action(6)->setEnabled(false);
+    // The undo and redo controls follow the history.
+    connect(doc_, &Document::historyChanged, this, [this] {
+        SetUndoEnabled(doc_->canUndo());
+        SetRedoEnabled(doc_->canRedo());
+    });
     FormCreate();
 }
 
@@ -146,8 +148,8 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate()
 {
-    State.openedPicture = QImage();
-    State.selectMode = false;
+    doc_->openedPicture = QImage();
+    doc_->selectMode = false;
 }
 
 void TForm1::showEvent(QShowEvent* e)
@@ -161,16 +163,8 @@ void TForm1::showEvent(QShowEvent* e)
 
 void TForm1::FormShow()
 {
-    Work_area->resize(615, 504);
-    State.openedPicture = Work_area->Image1->picture();
-    State.warpKind = 1;
-    State.warpShape = 1;
-    State.historyIndex = 1;
-    State.undoDepth = 0;
-    State.redoDepth = 0;
-    State.historyRing.create();
-    State.historyRing.store(1, Work_area->Image1->picture());
-    Work_area->Image1->clearChanged();
+    doc_->openedPicture = doc_->picture();
+    doc_->startHistory();
 }
 
 void TForm1::closeEvent(QCloseEvent* e)
@@ -187,9 +181,7 @@ void TForm1::FormClose()
     if (closed_)
         return;
     closed_ = true;
-    State.openedPicture = QImage();
-    State.edgeMap = QImage();
-    State.historyRing.release();
+    doc_->releaseHistory();
 }
 
 void TForm1::Exit1Click() { close(); }
@@ -206,116 +198,37 @@ void TForm1::SetRedoEnabled(bool on)
     Redo1->setEnabled(on);
 }
 
-void TForm1::ApplyDisplaySize()
-{
-    Work_area->Image1->resize(DisplaySize(Work_area->Image1->picture().size(), State.zoomPercent));
-}
+void TForm1::SetCopyAvailable(bool on) { action(6)->setEnabled(on); }
+void TForm1::SetCropAvailable(bool on) { SpeedButton11->setEnabled(on); }
 
-void TForm1::backup()
-{
-    TImage* image = Work_area->Image1;
-    Backup(State, image->picture(), image->changedArea());
-    image->clearChanged();
-    SetUndoEnabled(true);
-    SetRedoEnabled(false);
-}
-
-void TForm1::StepHistory(bool back)
-{
-    TImage* image = Work_area->Image1;
-    QRect written;
-    const QSize before = image->picture().size();
-    if (back ? Undo(State, image->picture(), image->changedArea(), &written)
-             : Redo(State, image->picture(), image->changedArea(), &written)) {
-        image->clearChanged();
-        if (image->picture().size() != before)
-            image->update();
-        else
-            image->repaintPicture(written);
-    }
-}
-
-void TForm1::Undo1Click()
-{
-    StepHistory(true);
-    if (State.undoDepth == 0)
-        SetUndoEnabled(false);
-    if (State.redoDepth > 0)
-        SetRedoEnabled(true);
-}
-
-void TForm1::Redo1Click()
-{
-    StepHistory(false);
-    if (State.redoDepth == 0)
-        SetRedoEnabled(false);
-    if (State.undoDepth > 0)
-        SetUndoEnabled(true);
-}
-
-void TForm1::ResetHistory()
-{
-    SetUndoEnabled(false);
-    SetRedoEnabled(false);
-    pf::ResetHistory(State, Work_area->Image1->picture());
-    Work_area->Image1->clearChanged();
-}
-
-void TForm1::ShowFirstPageAndResetHistory()
-{
-    Tools->ShowFirstPage();
-    ResetHistory();
-}
-
-void TForm1::ReplacePicture(const QImage& picture)
-{
-    Work_area->Image1->setPicture(picture);
-    ApplyDisplaySize();
-}
-
-void TForm1::RenewClick()
-{
-    ReplacePicture(State.openedPicture.copy());   // Restore's target stays untouched by later edits
-    ShowFirstPageAndResetHistory();
-}
+void TForm1::Undo1Click() { doc_->undo(); }
+void TForm1::Redo1Click() { doc_->redo(); }
+void TForm1::RenewClick() { doc_->restore(); }
 
 void TForm1::Online1Click() { QDesktopServices::openUrl(QUrl(HomePage)); }
 void TForm1::Help2Click() { QDesktopServices::openUrl(QUrl(FaqPage)); }
 
-void TForm1::About1Click()
-{
-    About_us->show();
-    About_us->raise();
-}
+void TForm1::About1Click() { emit aboutRequested(); }
+void TForm1::ImageSize1Click() { emit sizeDialogRequested(); }
 
-void TForm1::ImageSize1Click()
+void TForm1::zoomStep(double factor)
 {
-    Image_Size->show();
-    Image_Size->raise();
-}
-
-void TForm1::zoomStep(TImage* image, QLabel* label, double factor)
-{
-    if (State.selectMode) {
-        Work_area->RemoveTheRect2();
+    if (doc_->selectMode) {
+        emit selectionDropped();
         SpeedButton11->setEnabled(false);
-        image->update();
     }
-    const double z = State.zoomPercent * factor;
-    if (z < 1.0 || z > 6400.0)
+    const double z = doc_->zoomPercent() * factor;
+    if (!doc_->setZoomPercent(z))
         return;   // the view stays usable: 1 % to 6400 %
-    State.zoomPercent = z;
+    QLabel* label = Label1;
     // One decimal, ties away from zero (156.25 shows 156.3).
     QLocale locale;   // the user's decimal separator, no thousands separator ("1819.0%")
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     label->setText(locale.toString(std::round(z * 10) / 10, 'f', 1) + "%");
     label->adjustSize();   // a label outside a layout keeps its first size and would cut "125.0%" short
-    image->resize(DisplaySize(image->picture().size(), z));
 }
 
-void TForm1::imgzoomout(TImage* image, QLabel* label) { zoomStep(image, label, 0.8); }
-void TForm1::imgzoomin(TImage* image, QLabel* label) { zoomStep(image, label, 1.25); }
-void TForm1::SpeedButton8Click() { imgzoomout(Work_area->Image1, Label1); }
-void TForm1::SpeedButton9Click() { imgzoomin(Work_area->Image1, Label1); }
+void TForm1::SpeedButton8Click() { zoomStep(0.8); }
+void TForm1::SpeedButton9Click() { zoomStep(1.25); }
 
 }  // namespace pf

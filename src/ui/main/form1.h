@@ -1,6 +1,6 @@
 // The main window: the frame with its menu, toolbar, shortcuts and status bar, hosting the work
-// area. It owns the history commands and the picture-wide commands (open, save, zoom, resize,
-// crop, copy, paste, print, mail).
+// area. Its commands act on the document: open, save, undo, redo, restore, zoom, crop, copy,
+// paste, print, mail. What other windows must do in answer it announces with its signals.
 #pragma once
 
 #include <QAction>
@@ -17,10 +17,12 @@ class QButtonGroup;
 
 namespace pf {
 
+class Document;
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit TForm1(Document* document, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Menu.
@@ -63,29 +65,22 @@ public:
     QAction* action(int n) const { return Actions[size_t(n)]; }
 
     // History.
-    void backup();
     void Undo1Click();
     void Redo1Click();
-    // One step back or forward through the history; the picture changes in place.
-    void StepHistory(bool back);
     void RenewClick();
-    void ResetHistory();                   // the history reset
-    void ShowFirstPageAndResetHistory();   // how every whole-picture replacement ends
-    // Replaces the picture with a new one of possibly another size, shown at the current zoom.
-    void ReplacePicture(const QImage& picture);
     void SetUndoEnabled(bool on);          // undo button and menu item together
     void SetRedoEnabled(bool on);          // redo button and menu item together
-    void ApplyDisplaySize();               // Image1 follows the picture at the current zoom
+    void SetCopyAvailable(bool on);        // the copy shortcut
+    void SetCropAvailable(bool on);        // the crop button
 
     // Commands.
     void Open1Click();
-    // Runs the open dialog and puts the chosen file's picture into Image1; false when cancelled
-    // or when the file could not be read (the user has been told why).
+    // Runs the open dialog and opens the chosen file; false when cancelled or when the file
+    // could not be read (the user has been told why).
     bool OpenPictureFile();
+    // Opens the file: its picture replaces the document's, becomes Restore's target, and the
+    // history starts again. A file that can't be read is reported and changes nothing.
     bool LoadIntoPicture(const QString& fileName);
-    // After a new picture arrived: it becomes Restore's target, the history starts again and
-    // the display follows at the current zoom.
-    void FinishOpen();
     // Opens a file as the open command does, without the dialog (command line, drops).
     void OpenFile(const QString& fileName);
     void Save1Click();
@@ -98,8 +93,8 @@ public:
     void About1Click();
     void SpeedButton8Click();              // zoom out
     void SpeedButton9Click();              // zoom in
-    void imgzoomout(class TImage* image, QLabel* label);
-    void imgzoomin(TImage* image, QLabel* label);
+    // One zoom step by the factor (0.8 out, 1.25 in), kept within 1 % to 6400 %.
+    void zoomStep(double factor);
     void SpeedButton2Click();              // select mode on/off
     void SpeedButton11Click();             // crop
     void Action6Execute();                 // copy
@@ -118,6 +113,14 @@ public:
     // Where the e-mail command writes mywork.jpg (without the extension).
     static QString MailAttachmentBase();
 
+signals:
+    void selectModeChanged(bool on);       // select mode switched on or off
+    void selectionDropped();               // the selection band is gone
+    void signCursorWanted();               // the chosen tool's pointer shape again
+    void firstPageWanted();                // the tools panel back to its first page
+    void aboutRequested();
+    void sizeDialogRequested();
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -126,7 +129,7 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
-    void zoomStep(TImage* image, QLabel* label, double factor);
+    Document* doc_;
     bool shown_ = false;
     bool closed_ = false;
     int lastSaveFilter_ = 1;

@@ -1,11 +1,9 @@
 // Opening and saving pictures.
-#include "editor/editor_state.h"
+#include "editor/document.h"
 #include "picture/formats/formats.h"
 #include "ui/dialogs.h"
-#include "ui/forms.h"
 #include "ui/main/form1.h"
 #include "ui/messages.h"
-#include "ui/work_area/work_area.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -23,8 +21,7 @@ void TForm1::Open1Click()
 {
     // Cancelling the dialog, or a file that can't be read, leaves the picture, the picture
     // Restore returns to and the history as they were.
-    if (OpenPictureFile())
-        FinishOpen();
+    OpenPictureFile();
 }
 
 bool TForm1::OpenPictureFile()
@@ -40,30 +37,18 @@ bool TForm1::LoadIntoPicture(const QString& fileName)
     QImage loaded;
     try {
         loaded = LoadPicture(fileName);
-    } catch (const IconError& e) {
-        ShowMessage("Input picture" + fileName + "Error." + e.text(), "Exit", QMessageBox::Warning);
-        return false;
     } catch (const PictureError& e) {
-        ShowMessage(e.text(), "Pullface", QMessageBox::Warning);
+        if (e.fileType() == PictureType::Icon)
+            ShowMessage("Input picture" + fileName + "Error." + e.text(), "Exit", QMessageBox::Warning);
+        else
+            ShowMessage(e.text(), "Pullface", QMessageBox::Warning);
         return false;
     }
-    Work_area->Image1->setPicture(loaded);
+    doc_->open(loaded);
     return true;
 }
 
-void TForm1::FinishOpen()
-{
-    // A copy of its own, so that the first edit of the picture doesn't have to copy it.
-    State.openedPicture = Work_area->Image1->picture().copy();
-    ShowFirstPageAndResetHistory();
-    ApplyDisplaySize();
-}
-
-void TForm1::OpenFile(const QString& fileName)
-{
-    if (LoadIntoPicture(fileName))
-        FinishOpen();
-}
+void TForm1::OpenFile(const QString& fileName) { LoadIntoPicture(fileName); }
 
 static QString DroppedFile(const QMimeData* data)
 {
@@ -102,7 +87,7 @@ void TForm1::Save1Click()
                        QMessageBox::Question, QMessageBox::Yes | QMessageBox::No)
                != QMessageBox::Yes)
         return;
-    SavePicture(Work_area->Image1->picture(), target, chosen.filterIndex);
+    SavePicture(doc_->picture(), target, chosen.filterIndex);
 }
 
 }  // namespace pf

@@ -3,9 +3,8 @@
 #include "picture/formats/formats.h"
 #include "platform/mail.h"
 #include "ui/dialogs.h"
-#include "ui/forms.h"
+#include "editor/document.h"
 #include "ui/main/form1.h"
-#include "ui/work_area/work_area.h"
 
 #include <QDir>
 #include <QPainter>
@@ -22,7 +21,7 @@ void TForm1::SpeedButton16Click()
     QPrinter printer(QPrinter::HighResolution);
     if (!RunPrintDialog(this, printer))
         return;
-    const QImage& picture = Work_area->Image1->picture();
+    const QImage& picture = doc_->picture();
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     const QRect target = PrintRect(picture.size(), page.size());
     QPainter painter;
@@ -46,7 +45,7 @@ QString TForm1::MailAttachmentBase()
 void TForm1::SpeedButton1Click()
 {
     const QString base = MailAttachmentBase();
-    SavePicture(Work_area->Image1->picture(), base + ".jpg", 1);
+    SavePicture(doc_->picture(), base + ".jpg", 1);
     const QString crlf = "\r\n";
     QStringList request;
     request << "subject=Tell you a great software--Pullface."

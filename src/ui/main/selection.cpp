@@ -1,10 +1,7 @@
 // Select mode, crop, copy and paste.
-#include "editor/editor_state.h"
+#include "editor/document.h"
 #include "picture/picture.h"
-#include "ui/forms.h"
 #include "ui/main/form1.h"
-#include "ui/tools/tools.h"
-#include "ui/work_area/work_area.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -13,10 +10,6 @@
 namespace pf {
 
 namespace {
-
-const char* const kSelectHint = "选择剪切区域 ";
-
-void SetNotebookHint(bool on) { Tools->TabbedNotebook1->setToolTip(on ? QString::fromUtf8(kSelectHint) : QString()); }
 
 // The crop button shown pressed (releasing the select button) and disabled.
 void PressCropButton(TForm1* f)
@@ -29,45 +22,37 @@ void PressCropButton(TForm1* f)
 
 void TForm1::SpeedButton2Click()
 {
-    if (State.selectMode) {
-        State.selectMode = false;
+    if (doc_->selectMode) {
+        doc_->selectMode = false;
         PressCropButton(this);
-        Work_area->RemoveTheRect2();
-        Work_area->Image1->setShowHint(true);
-        SetNotebookHint(false);
+        emit selectModeChanged(false);
     } else {
-        State.selectMode = true;
-        Tools->ShowFirstPage();
-        Work_area->RemoveTheBrush();
-        Work_area->Image1->setShowHint(false);
-        SetNotebookHint(true);
+        doc_->selectMode = true;
+        emit firstPageWanted();
+        emit selectModeChanged(true);
     }
-    Work_area->Image1->setCursor(Qt::CrossCursor);
 }
 
 void TForm1::SpeedButton11Click()
 {
-    Work_area->RemoveTheRect2();
+    emit selectionDropped();
     // The selection is clipped to the picture; a selection with nothing inside crops nothing.
-    const QImage part = CopySelection(Work_area->Image1->picture(), State.selLeft, State.selTop, State.selRight,
-                                      State.selBottom);
+    const QImage part = CopySelection(doc_->picture(), doc_->selLeft, doc_->selTop, doc_->selRight, doc_->selBottom);
     if (part.isNull())
         return;
-    ReplacePicture(part);
-    State.selectMode = false;
+    doc_->selectMode = false;
     SpeedButton11->setEnabled(false);
     action(6)->setEnabled(false);
-    SetNotebookHint(false);
-    ShowFirstPageAndResetHistory();
-    Work_area->setsigncursor();
+    doc_->startOver(part);
+    emit selectModeChanged(false);
+    emit signCursorWanted();
 }
 
 void TForm1::Action6Execute()
 {
     if (!action(6)->isEnabled())
         return;
-    const QImage part = CopySelection(Work_area->Image1->picture(), State.selLeft, State.selTop, State.selRight,
-                                      State.selBottom);
+    const QImage part = CopySelection(doc_->picture(), doc_->selLeft, doc_->selTop, doc_->selRight, doc_->selBottom);
     if (part.isNull())
         return;
     QGuiApplication::clipboard()->setImage(part);
@@ -75,20 +60,19 @@ void TForm1::Action6Execute()
 
 void TForm1::Action9Execute()
 {
-    Work_area->RemoveTheRect2();
+    emit selectionDropped();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QImage pasted;
     if (data && data->hasImage())
         pasted = ToPictureFormat(qvariant_cast<QImage>(data->imageData()));
     if (!pasted.isNull())
-        Work_area->Image1->setPicture(pasted);
-    ApplyDisplaySize();
-    State.selectMode = false;
+        doc_->replace(pasted);
+    doc_->selectMode = false;
     PressCropButton(this);
     action(6)->setEnabled(false);
-    SetNotebookHint(false);
-    ShowFirstPageAndResetHistory();
-    Work_area->setsigncursor();
+    doc_->resetHistory();
+    emit selectModeChanged(false);
+    emit signCursorWanted();
 }
 
 }  // namespace pf

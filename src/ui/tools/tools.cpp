@@ -1,12 +1,10 @@
 #include "ui/tools/tools.h"
 
-#include "editor/editor_state.h"
+#include "editor/document.h"
 #include "picture/picture.h"
-#include "ui/forms.h"
+#include "tools/tool_settings.h"
 #include "ui/messages.h"
 #include "ui/glyphs.h"
-#include "ui/main/form1.h"
-#include "ui/work_area/work_area.h"
 
 #include <QFrame>
 
@@ -14,11 +12,14 @@ namespace pf {
 
 namespace {
 
-QToolButton* GlyphButton(QWidget* parent, int x, int y, const QString& glyph, QButtonGroup* group)
+// The button of a tool: its glyph and tooltip from the table.
+QToolButton* GlyphButton(QWidget* parent, int x, int y, ToolId tool, QButtonGroup* group)
 {
+    const ToolRow& row = Tool(tool);
     auto* b = new QToolButton(parent);
     b->setGeometry(x, y, 25, 21);
-    b->setIcon(GlyphIcon(glyph, false));
+    b->setIcon(GlyphIcon(row.glyph, false));
+    b->setToolTip(QString::fromUtf8(row.tip));
     b->setIconSize(QSize(24, 20));
     b->setAutoRaise(false);
     if (group) {
@@ -36,9 +37,11 @@ QLabel* MakeLabel(QWidget* parent, int x, int y, const QString& text)
     return l;
 }
 
-TTrackBar* MakeSlider(QWidget* parent, int x, int y, int w, int h, int min, int max, int pos)
+// A parameter's slider, with the range and starting position of the table.
+TTrackBar* MakeSlider(QWidget* parent, int x, int y, int w, int h, ParamId id)
 {
-    auto* t = new TTrackBar(min, max, pos, parent);
+    const ParamSpec& p = Param(id);
+    auto* t = new TTrackBar(p.min, p.max, p.def, parent);
     t->setGeometry(x, y, w, std::max(h, 17));
     return t;
 }
@@ -49,9 +52,14 @@ void SetLabelNumber(QLabel* l, int v)
     l->adjustSize();
 }
 
+QString Caption(ParamId id) { return QString::fromUtf8(Param(id).caption); }
+QString Number(ParamId id) { return QString::number(Param(id).def); }
+
 }  // namespace
 
-TTools::TTools(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TTools::TTools(Document* document, ToolSettings* tools, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      doc_(document), tools_(tools)
 {
     setObjectName("Tools");
     setWindowTitle(QStringLiteral("工具"));
@@ -88,53 +96,49 @@ TTools::TTools(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTo
     Panel1 = panel;
     Panel1->setGeometry(112, 16, 97, 65);
     group0 = new QButtonGroup(this);
-    SpeedButton1 = GlyphButton(Panel1, 8, 8, "expand", group0);
-    SpeedButton2 = GlyphButton(Panel1, 56, 8, "shrink", group0);
+    SpeedButton1 = GlyphButton(Panel1, 8, 8, ToolId::Expand, group0);
+    SpeedButton2 = GlyphButton(Panel1, 56, 8, ToolId::Shrink, group0);
     SpeedButton1->setChecked(true);
-    Label3 = MakeLabel(page0, 8, 117, QStringLiteral("半径"));
-    TrackBar1 = MakeSlider(page0, 32, 112, 161, 17, 10, 500, 50);
-    Label2 = MakeLabel(page0, 192, 117, "50");
-    Label4 = MakeLabel(page0, 8, 157, QStringLiteral("光标"));
-    TrackBar2 = MakeSlider(page0, 32, 152, 161, 17, 3, 30, 15);
-    Label5 = MakeLabel(page0, 192, 157, "15");
+    Label3 = MakeLabel(page0, 8, 117, Caption(ParamId::DistortRadius));
+    TrackBar1 = MakeSlider(page0, 32, 112, 161, 17, ParamId::DistortRadius);
+    Label2 = MakeLabel(page0, 192, 117, Number(ParamId::DistortRadius));
+    Label4 = MakeLabel(page0, 8, 157, Caption(ParamId::DistortDepth));
+    TrackBar2 = MakeSlider(page0, 32, 152, 161, 17, ParamId::DistortDepth);
+    Label5 = MakeLabel(page0, 192, 157, Number(ParamId::DistortDepth));
 
     // Spiral page.
     group1 = new QButtonGroup(this);
-    SpeedButton11 = GlyphButton(page1, 16, 16, "twistright", group1);
-    SpeedButton12 = GlyphButton(page1, 64, 16, "twistleft", group1);
-    SpeedButton3 = GlyphButton(page1, 112, 16, "smear", group1);
-    Label13 = MakeLabel(page1, 16, 50, QStringLiteral("半径"));
-    TrackBar3 = MakeSlider(page1, 40, 48, 145, 17, 10, 500, 100);
-    Label6 = MakeLabel(page1, 185, 50, "100");
-    Label14 = MakeLabel(page1, 16, 83, QStringLiteral("光标"));
-    TrackBar4 = MakeSlider(page1, 40, 80, 145, 17, 2, 30, 10);
-    Label7 = MakeLabel(page1, 185, 83, "10");
+    SpeedButton11 = GlyphButton(page1, 16, 16, ToolId::TwistRight, group1);
+    SpeedButton12 = GlyphButton(page1, 64, 16, ToolId::TwistLeft, group1);
+    SpeedButton3 = GlyphButton(page1, 112, 16, ToolId::Smear, group1);
+    Label13 = MakeLabel(page1, 16, 50, Caption(ParamId::SpiralRadius));
+    TrackBar3 = MakeSlider(page1, 40, 48, 145, 17, ParamId::SpiralRadius);
+    Label6 = MakeLabel(page1, 185, 50, Number(ParamId::SpiralRadius));
+    Label14 = MakeLabel(page1, 16, 83, Caption(ParamId::SpiralDepth));
+    TrackBar4 = MakeSlider(page1, 40, 80, 145, 17, ParamId::SpiralDepth);
+    Label7 = MakeLabel(page1, 185, 83, Number(ParamId::SpiralDepth));
 
     // Sketch page.
     group2 = new QButtonGroup(this);
-    Label8 = MakeLabel(page2, 16, 16, QStringLiteral("钢笔压制:"));
-    TrackBar5 = MakeSlider(page2, 8, 32, 177, 12, 1, 255, 150);
-    Label9 = MakeLabel(page2, 102, 16, "150");
-    SpeedButton4 = GlyphButton(page2, 192, 30, "pen", nullptr);
-    SpeedButton4->setToolTip(QStringLiteral("钢笔描画"));
-    Label1 = MakeLabel(page2, 16, 64, QStringLiteral("铅笔对比:"));
-    TrackBar7 = MakeSlider(page2, 8, 80, 177, 12, 0, 89, 45);
+    Label8 = MakeLabel(page2, 16, 16, Caption(ParamId::PenPressure));
+    TrackBar5 = MakeSlider(page2, 8, 32, 177, 12, ParamId::PenPressure);
+    Label9 = MakeLabel(page2, 102, 16, Number(ParamId::PenPressure));
+    SpeedButton4 = GlyphButton(page2, 192, 30, ToolId::Pen, nullptr);
+    Label1 = MakeLabel(page2, 16, 64, Caption(ParamId::PencilContrast));
+    TrackBar7 = MakeSlider(page2, 8, 80, 177, 12, ParamId::PencilContrast);
     Label11 = MakeLabel(page2, 110, 64, "50");
-    SpeedButton5 = GlyphButton(page2, 192, 78, "pencil", nullptr);
-    SpeedButton5->setToolTip(QStringLiteral("铅笔描画"));
+    SpeedButton5 = GlyphButton(page2, 192, 78, ToolId::Pencil, nullptr);
     Label10 = MakeLabel(page2, 12, 120, QStringLiteral("  == 后续描画 ==    "));
     Label10->setAutoFillBackground(true);
     QPalette pal = Label10->palette();
     pal.setColor(QPalette::Window, Qt::white);
     Label10->setPalette(pal);
-    SpeedButton8 = GlyphButton(page2, 16, 144, "redeye", group2);
-    SpeedButton8->setToolTip(QStringLiteral("消除红眼"));
+    SpeedButton8 = GlyphButton(page2, 16, 144, ToolId::RedEye, group2);
     SpeedButton8->setChecked(true);
-    SpeedButton20 = GlyphButton(page2, 56, 144, "eraser", group2);
-    SpeedButton20->setToolTip(QStringLiteral("橡皮擦"));
-    Label16 = MakeLabel(page2, 56, 176, QStringLiteral("橡皮擦厚度:"));
-    TrackBar8 = MakeSlider(page2, 48, 192, 142, 17, 1, 50, 25);
-    Label17 = MakeLabel(page2, 192, 195, "25");
+    SpeedButton20 = GlyphButton(page2, 56, 144, ToolId::Eraser, group2);
+    Label16 = MakeLabel(page2, 56, 176, Caption(ParamId::EraserThickness));
+    TrackBar8 = MakeSlider(page2, 48, 192, 142, 17, ParamId::EraserThickness);
+    Label17 = MakeLabel(page2, 192, 195, Number(ParamId::EraserThickness));
     Label16->hide();
     TrackBar8->hide();
     Label17->hide();
@@ -161,23 +165,60 @@ TTools::TTools(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTo
     connect(TabbedNotebook1, &QTabWidget::currentChanged, this, Guarded(this, &TTools::TabbedNotebook1Change));
 }
 
-void TTools::RadioButton1Click() { State.warpShape = 1; }
-void TTools::RadioButton2Click() { State.warpShape = 2; }
-void TTools::RadioButton3Click() { State.warpShape = 3; }
-
-void TTools::SpeedButton1Click()
+TTrackBar* TTools::slider(ParamId id) const
 {
-    State.warpKind = 1;
-    Work_area->setsigncursor();
-    Work_area->Image1->setHintText("Click or Keep Down");
+    switch (id) {
+    case ParamId::DistortRadius: return TrackBar1;
+    case ParamId::DistortDepth: return TrackBar2;
+    case ParamId::SpiralRadius: return TrackBar3;
+    case ParamId::SpiralDepth: return TrackBar4;
+    case ParamId::PenPressure: return TrackBar5;
+    case ParamId::PencilContrast: return TrackBar7;
+    case ParamId::EraserThickness: return TrackBar8;
+    }
+    return nullptr;
 }
 
-void TTools::SpeedButton2Click()
+QToolButton* TTools::button(ToolId id) const
 {
-    State.warpKind = 2;
-    Work_area->setsigncursor();
-    Work_area->Image1->setHintText("Click or Keep Down");
+    switch (id) {
+    case ToolId::Expand:
+    case ToolId::VExpand:
+    case ToolId::HExpand: return SpeedButton1;
+    case ToolId::Shrink:
+    case ToolId::VShrink:
+    case ToolId::HShrink: return SpeedButton2;
+    case ToolId::TwistRight: return SpeedButton11;
+    case ToolId::TwistLeft: return SpeedButton12;
+    case ToolId::Smear: return SpeedButton3;
+    case ToolId::Pen: return SpeedButton4;
+    case ToolId::Pencil: return SpeedButton5;
+    case ToolId::RedEye: return SpeedButton8;
+    case ToolId::Eraser: return SpeedButton20;
+    }
+    return nullptr;
 }
+
+QRadioButton* TTools::shapeButton(int shape) const
+{
+    return shape == 1 ? RadioButton2 : shape == 2 ? RadioButton3 : RadioButton1;
+}
+
+void TTools::choose(ToolId id) { tools_->choose(id); }
+
+ToolId TTools::currentDistortTool(int shape) const { return DistortTool(shape, !SpeedButton2->isChecked()); }
+
+void TTools::RadioButton1Click() { choose(currentDistortTool(0)); }
+void TTools::RadioButton2Click() { choose(currentDistortTool(1)); }
+void TTools::RadioButton3Click() { choose(currentDistortTool(2)); }
+
+static int CheckedShape(const TTools* t)
+{
+    return t->RadioButton2->isChecked() ? 1 : t->RadioButton3->isChecked() ? 2 : 0;
+}
+
+void TTools::SpeedButton1Click() { choose(DistortTool(CheckedShape(this), true)); }
+void TTools::SpeedButton2Click() { choose(DistortTool(CheckedShape(this), false)); }
 
 void TTools::ShowDepthControls(bool on)
 {
@@ -188,108 +229,142 @@ void TTools::ShowDepthControls(bool on)
 
 void TTools::SpeedButton11Click()
 {
-    State.warpKind = 3;
-    State.smearMode = false;
-    Work_area->setsigncursor();
-    Work_area->Image1->setHintText("Click or Keep Down");
+    choose(ToolId::TwistRight);
     ShowDepthControls(true);
 }
 
 void TTools::SpeedButton12Click()
 {
-    State.warpKind = 4;
-    State.smearMode = false;
-    Work_area->setsigncursor();
-    Work_area->Image1->setHintText("Click or Keep Down");
+    choose(ToolId::TwistLeft);
     ShowDepthControls(true);
 }
 
 void TTools::SpeedButton3Click()
 {
-    State.smearMode = true;
-    State.warpKind = 5;
-    Work_area->setsigncursor();
-    Work_area->Image1->setHintText("Keep Down and move");
+    choose(ToolId::Smear);
     ShowDepthControls(false);
+}
+
+void TTools::sliderMoved(ParamId id)
+{
+    const int p = slider(id)->Position();
+    tools_->setValue(id, p);
+    // A depth follows its radius: new range and position.
+    for (const ParamSpec& s : AllParams())
+        if (s.follows == id) {
+            TTrackBar* depth = slider(s.id);
+            depth->SetMax(s.followMax(p));
+            depth->SetMin(s.followMin(p));
+            depth->SetPosition(s.followPosition(p));
+            tools_->setValue(s.id, depth->Position());
+        }
 }
 
 void TTools::TrackBar1Change()
 {
-    const int p = TrackBar1->Position();
-    SetLabelNumber(Label2, p);
-    TrackBar2->SetMax(Round(p / 1.5));
-    TrackBar2->SetMin(Round(p / 10.0));
-    TrackBar2->SetPosition(Round(p / 3.0));
-    State.warpRadius = ToPicture(p, State.zoomPercent);
-    State.cursorRadius = p;
-    ProgressBar1->SetMax(4 * State.warpRadius);
+    SetLabelNumber(Label2, TrackBar1->Position());
+    sliderMoved(ParamId::DistortRadius);
+    ProgressBar1->SetMax(4 * ToPicture(TrackBar1->Position(), doc_->zoomPercent()));
 }
 
 void TTools::TrackBar3Change()
 {
-    const int p = TrackBar3->Position();
-    SetLabelNumber(Label6, p);
-    TrackBar4->SetMax(Round(p / 3.0));
-    TrackBar4->SetMin(Round(p / 50.0));
-    TrackBar4->SetPosition(Round(p / 10.0));
-    State.warpRadius = ToPicture(p, State.zoomPercent);
-    State.cursorRadius = p;
-    ProgressBar1->SetMax(4 * State.warpRadius);
+    SetLabelNumber(Label6, TrackBar3->Position());
+    sliderMoved(ParamId::SpiralRadius);
+    ProgressBar1->SetMax(4 * ToPicture(TrackBar3->Position(), doc_->zoomPercent()));
 }
 
-void TTools::TrackBar2Change() { SetLabelNumber(Label5, TrackBar2->Position()); }
-void TTools::TrackBar4Change() { SetLabelNumber(Label7, TrackBar4->Position()); }
-void TTools::TrackBar5Change() { SetLabelNumber(Label9, TrackBar5->Position()); }
-void TTools::TrackBar7Change() { SetLabelNumber(Label11, Round(TrackBar7->Position() * 100 / 89.0)); }
-
-void TTools::RefreshUndoRedo()
+void TTools::TrackBar2Change()
 {
-    Form1->SetUndoEnabled(State.undoDepth > 0);
-    Form1->SetRedoEnabled(State.redoDepth > 0);
+    SetLabelNumber(Label5, TrackBar2->Position());
+    tools_->setValue(ParamId::DistortDepth, TrackBar2->Position());
+}
+
+void TTools::TrackBar4Change()
+{
+    SetLabelNumber(Label7, TrackBar4->Position());
+    tools_->setValue(ParamId::SpiralDepth, TrackBar4->Position());
+}
+
+void TTools::TrackBar5Change()
+{
+    SetLabelNumber(Label9, TrackBar5->Position());
+    tools_->setValue(ParamId::PenPressure, TrackBar5->Position());
+}
+
+void TTools::TrackBar7Change()
+{
+    SetLabelNumber(Label11, Round(TrackBar7->Position() * 100 / 89.0));
+    tools_->setValue(ParamId::PencilContrast, TrackBar7->Position());
+}
+
+void TTools::TrackBar8Change()
+{
+    SetLabelNumber(Label17, TrackBar8->Position());
+    tools_->setValue(ParamId::EraserThickness, TrackBar8->Position());
 }
 
 void TTools::TabbedNotebook1Change(int newPage)
 {
-    switch (newPage) {
-    case 0:
-        State.warpShape = 1;
-        State.smearMode = false;
-        State.warpKind = 1;
-        State.cursorRadius = TrackBar1->Position();
-        State.cursorKind = 0;
+    const ToolPage page = ToolPage(newPage);
+    EnterPage(*doc_, page);
+    switch (page) {
+    case ToolPage::Distort:
         SpeedButton1->setChecked(true);
         RadioButton1->setChecked(true);
         ProgressBar1->SetMax(4 * TrackBar1->Position());
-        Work_area->Image1->setHintText("Click or Keep Down");
-        RefreshUndoRedo();
-        Work_area->setsigncursor();
         break;
-    case 1:
-        State.warpShape = 1;
-        State.smearMode = false;
-        State.warpKind = 3;
-        State.cursorRadius = TrackBar3->Position();
-        State.cursorKind = 0;
+    case ToolPage::Spiral:
         SpeedButton11->setChecked(true);
         ProgressBar1->SetMax(4 * TrackBar3->Position());
         ShowDepthControls(true);
-        Work_area->Image1->setHintText("Click or Keep Down");
-        RefreshUndoRedo();
-        Work_area->setsigncursor();
         break;
-    case 2:
-        State.warpShape = 0;
-        EnterSketchPage();
-        Work_area->Image1->setHintText(QString());
-        State.cursorKind = 0;
-        Work_area->Image1->setCursor(Qt::ArrowCursor);
-        RefreshUndoRedo();
-        break;
-    default:
+    case ToolPage::Sketch:
         break;
     }
+    choose(FirstToolOf(page));
 }
 
-void TTools::ShowFirstPage() { TabbedNotebook1->setCurrentIndex(0); }
+void TTools::ShowFirstPage() { TabbedNotebook1->setCurrentIndex(int(ToolPage::Distort)); }
+
+void TTools::SelectModeChanged(bool on)
+{
+    TabbedNotebook1->setToolTip(on ? QStringLiteral("选择剪切区域 ") : QString());
+}
+
+void TTools::applyCommand(ToolId id)
+{
+    const ToolRow& row = Tool(id);
+    ToolCall call;
+    for (size_t i = 0; i < row.params.size(); ++i)
+        if (row.params[i])
+            call.values[i] = WorkingValue(Param(*row.params[i]), slider(*row.params[i])->Position(), doc_->zoomPercent());
+    WarpProgress none;
+    row.apply(*doc_, call, none, {});
+    doc_->backup();
+}
+
+void TTools::SpeedButton4Click() { applyCommand(ToolId::Pen); }
+void TTools::SpeedButton5Click() { applyCommand(ToolId::Pencil); }
+
+void TTools::ShowEraserControls(bool on)
+{
+    Label16->setVisible(on);
+    Label17->setVisible(on);
+    TrackBar8->setVisible(on);
+}
+
+void TTools::SpeedButton8Click()
+{
+    choose(ToolId::RedEye);
+    ShowEraserControls(false);
+    applyCommand(ToolId::RedEye);
+}
+
+void TTools::SpeedButton20Click()
+{
+    choose(ToolId::Eraser);
+    ShowEraserControls(true);
+}
 
 }  // namespace pf

@@ -1,8 +1,9 @@
 // The tools panel: a small stay-on-top window whose three pages choose the tool and its
-// settings. Its handlers write the tool choice into the editor state; the tools read the
-// sliders when they run.
+// settings. Its buttons choose tools of the table of tools (the sketch page's drawing buttons
+// apply theirs at once) and its sliders set the tools' parameters in the tool settings.
 #pragma once
 
+#include "tools/tool_table.h"
 #include "ui/track_bar.h"
 
 #include <QButtonGroup>
@@ -14,10 +15,13 @@
 
 namespace pf {
 
+class Document;
+class ToolSettings;
+
 class TTools : public QWidget {
     Q_OBJECT
 public:
-    explicit TTools(QWidget* parent = nullptr);
+    TTools(Document* document, ToolSettings* tools, QWidget* parent = nullptr);
 
     TProgressBar* ProgressBar1 = nullptr;
     QTabWidget* TabbedNotebook1 = nullptr;
@@ -87,15 +91,29 @@ public:
     void SpeedButton8Click();              // red-eye removal
     void SpeedButton20Click();             // eraser
 
-    // The main window's way to the first page: page entry runs only if the page changes.
+    // Back to the first page: page entry runs only if the page changes.
     void ShowFirstPage();
-    // Refreshes the main window's undo and redo controls from the history depths.
-    void RefreshUndoRedo();
     // Shows or hides the spiral page's depth slider with its two labels.
     void ShowDepthControls(bool on);
-    // Entering the sketch page makes the edge map of the picture shown now.
-    void EnterSketchPage();
     void ShowEraserControls(bool on);
+    // The hint on the pages while the main window is in select mode.
+    void SelectModeChanged(bool on);
+
+    // The slider of a parameter, and the tool a button stands for.
+    TTrackBar* slider(ParamId id) const;
+    QToolButton* button(ToolId id) const;
+    QRadioButton* shapeButton(int shape) const;
+
+private:
+    void choose(ToolId id);
+    // Applies a drawing tool of the sketch page to the whole picture: one history step.
+    void applyCommand(ToolId id);
+    // A slider moved: its number, its parameter, and the sliders that follow it.
+    void sliderMoved(ParamId id);
+    ToolId currentDistortTool(int shape) const;
+
+    Document* doc_;
+    ToolSettings* tools_;
 };
 
 }  // namespace pf

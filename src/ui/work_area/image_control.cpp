@@ -1,5 +1,7 @@
 #include "ui/work_area/image_control.h"
 
+#include "editor/document.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -7,27 +9,17 @@
 
 namespace pf {
 
-TImage::TImage(QWidget* parent) : QWidget(parent)
+TImage::TImage(const Document* document, QWidget* parent) : QWidget(parent), document_(document)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TImage::setPicture(const QImage& p)
-{
-    picture_ = p;
-    changed_ = picture_.rect();
-    update();
-}
-
-void TImage::pictureChanged(const QRect& r)
-{
-    changed_ |= r & picture_.rect();
-    repaintPicture(r);
-}
+const QImage& TImage::picture() const { return document_->picture(); }
 
 void TImage::repaintPicture(const QRect& r)
 {
+    const QImage& picture_ = picture();
     if (picture_.isNull() || r.isEmpty())
         return;
     const double sx = double(width()) / picture_.width(), sy = double(height()) / picture_.height();
@@ -45,6 +37,7 @@ bool TImage::event(QEvent* e)
 
 void TImage::paintEvent(QPaintEvent* e)
 {
+    const QImage& picture_ = picture();
     QPainter p(this);
     if (picture_.isNull()) {
         p.fillRect(e->rect(), palette().window());

@@ -1,5 +1,5 @@
-// The image control: holds the picture and shows it stretched to the control's size.
-// Pointer events are handed to the work area as control coordinates.
+// The image control: shows the document's picture stretched to the control's size and hands
+// pointer events to the work area as control coordinates.
 #pragma once
 
 #include <QImage>
@@ -7,22 +7,16 @@
 
 namespace pf {
 
+class Document;
+
 class TImage : public QWidget {
     Q_OBJECT
 public:
-    explicit TImage(QWidget* parent = nullptr);
+    explicit TImage(const Document* document, QWidget* parent = nullptr);
 
-    const QImage& picture() const { return picture_; }
-    QImage& picture() { return picture_; }
-    // Replaces the picture (a shared copy) and repaints; the control keeps its size.
-    void setPicture(const QImage& p);
-    // After a tool wrote into the picture: notes the area as changed and repaints it.
-    void pictureChanged(const QRect& pictureRect);
+    const QImage& picture() const;
     // Repaints the part of the control showing the given picture rectangle.
     void repaintPicture(const QRect& pictureRect);
-    // The part of the picture changed since the history last took it (see clearChanged).
-    QRect changedArea() const { return changed_; }
-    void clearChanged() { changed_ = QRect(); }
 
     void setHintText(const QString& hint) { setToolTip(hint); }
     QString hintText() const { return toolTip(); }
@@ -47,8 +41,7 @@ protected:
     void leaveEvent(QEvent* e) override;
 
 private:
-    QImage picture_;
-    QRect changed_;
+    const Document* document_;
     bool showHint_ = true;
 };
 

@@ -1,14 +1,9 @@
 #include "ui/work_area/work_area.h"
 
-#include "editor/editor_state.h"
+#include "editor/document.h"
 #include "picture/picture.h"
 #include "platform/line_dda.h"
-#include "sketch/sketch.h"
-#include "editor/picture_edits.h"
-#include "warps/warps.h"
-#include "ui/forms.h"
-#include "ui/main/form1.h"
-#include "ui/tools/tools.h"
+#include "tools/tool_settings.h"
 #include "ui/glyphs.h"
 #include "ui/messages.h"
 
@@ -83,7 +78,8 @@ std::vector<AntsPixel> AntsWalk(const QRect& band, unsigned char phase)
     return out;
 }
 
-TWork_area::TWork_area(QWidget* parent) : QMdiSubWindow(parent)
+TWork_area::TWork_area(Document* document, ToolSettings* tools, ProgressDisplay* progress, QWidget* parent)
+    : QMdiSubWindow(parent), doc_(document), tools_(tools), progress_(progress)
 {
     setObjectName("Work_area");
     setWindowTitle("Make funny photo");
@@ -92,10 +88,9 @@ TWork_area::TWork_area(QWidget* parent) : QMdiSubWindow(parent)
     scroll->setWidgetResizable(false);
     scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     scroll->setFrameShape(QFrame::NoFrame);
-    Image1 = new TImage;
+    Image1 = new TImage(doc_);
     Image1->setObjectName("Image1");
-    Image1->setPicture(ToPictureFormat(QImage(":/sample.bmp")));
-    Image1->resize(605, 469);
+    Image1->resize(DisplaySize(doc_->picture().size(), doc_->zoomPercent()));
     Image1->setHintText("Click or Keep Down");
     scroll->setWidget(Image1);
     setWidget(scroll);
@@ -125,8 +120,18 @@ TWork_area::TWork_area(QWidget* parent) : QMdiSubWindow(parent)
             Guard([&] { Image1Click(); });
         Guard([&] { Image1MouseUp(b, s, x, y); });
     });
-    connect(Image1, &TImage::entered, this, [] { State.mouseInside = true; });
-    connect(Image1, &TImage::left, this, [] { State.mouseInside = false; });
+    connect(Image1, &TImage::entered, this, [this] { pointer.mouseInside = true; });
+    connect(Image1, &TImage::left, this, [this] { pointer.mouseInside = false; });
+    // The picture shown follows the document: written parts are repainted, a new picture or
+    // zoom resizes the control to the picture's display size.
+    connect(doc_, &Document::pictureChanged, Image1, &TImage::repaintPicture);
+    auto followSize = [this] {
+        Image1->resize(DisplaySize(doc_->picture().size(), doc_->zoomPercent()));
+        Image1->update();
+    };
+    connect(doc_, &Document::pictureReplaced, this, followSize);
+    connect(doc_, &Document::zoomChanged, this, followSize);
+    connect(tools_, &ToolSettings::toolChosen, this, &TWork_area::ToolChosen);
     connect(&Timer1, &QTimer::timeout, this, Guarded(this, &TWork_area::Timer1Timer));
     connect(&Timer2, &QTimer::timeout, this, &TWork_area::Timer2Timer);
     // Only actions of the user reach here; scrolling set by the program does not.
@@ -155,11 +160,7 @@ void TWork_area::FormCreate()
 void TWork_area::FormShow()
 {
     BrushRect = QRect(QPoint(-200, -200), QPoint(-200, -200));
-    BrushArcPoint = QPoint(-200, -200);
-    State.warpRadius = 50;
-    State.cursorRadius = 50;
     qApp->installEventFilter(this);   // the wheel over the picture zooms, whoever has the focus
-    State.zoomPercent = 100.0;
 }
 
 void TWork_area::showEvent(QShowEvent* e)
@@ -188,7 +189,7 @@ bool TWork_area::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         const int delta = wheel->angleDelta().y();
-        if (State.mouseInside) {
+        if (pointer.mouseInside) {
             WheelMessageHook(delta);
             return true;
         }
@@ -203,37 +204,28 @@ bool TWork_area::eventFilter(QObject* watched, QEvent* event)
 
 void TWork_area::WheelMessageHook(int delta)
 {
-    if (delta == 0)
-        return;
-    if (delta > 0)
-        Form1->imgzoomout(Image1, Form1->Label1);
-    else
-        Form1->imgzoomin(Image1, Form1->Label1);
+    if (delta != 0)
+        emit zoomStepRequested(delta > 0 ? 0.8 : 1.25);
 }
 
 void TWork_area::FormMouseWheel(int delta)
 {
-    if (delta == 0)
-        return;
-    if (delta > 0)
-        Form1->imgzoomout(Image1, Form1->Label1);
-    else
-        Form1->imgzoomin(Image1, Form1->Label1);
+    if (delta != 0)
+        emit zoomStepRequested(delta > 0 ? 0.8 : 1.25);
 }
 
 void TWork_area::UserScrolled()
 {
     RemoveTheRect2();
-    Form1->SpeedButton11->setEnabled(false);
-    Form1->action(6)->setEnabled(false);
+    emit cropAvailable(false);
+    emit copyAvailable(false);
 }
 
 void TWork_area::Image1MouseDown(Qt::MouseButton, Qt::MouseButtons shift, int X, int Y)
 {
-    Form1->action(6)->setEnabled(false);
-    if ((shift & Qt::LeftButton) && State.selectMode) {
-        Form1->action(6)->setEnabled(false);
-        Form1->SpeedButton11->setEnabled(false);
+    emit copyAvailable(false);
+    if ((shift & Qt::LeftButton) && doc_->selectMode) {
+        emit cropAvailable(false);
         X += Image1->x();
         Y += Image1->y();
         RemoveTheRect1();
@@ -244,26 +236,26 @@ void TWork_area::Image1MouseDown(Qt::MouseButton, Qt::MouseButtons shift, int X,
     if (shift & Qt::RightButton) {
         RemoveTheRect1();
         Rect1 = {};
-        Form1->SpeedButton11->setEnabled(false);
+        emit cropAvailable(false);
     }
-    State.clickX = ToPicture(X, State.zoomPercent);
-    State.clickY = ToPicture(Y, State.zoomPercent);
-    if ((shift & Qt::LeftButton) && !State.smearMode)
+    pointer.clickX = ToPicture(X, doc_->zoomPercent());
+    pointer.clickY = ToPicture(Y, doc_->zoomPercent());
+    if ((shift & Qt::LeftButton) && tools_->currentRow().pointer != PointerProtocol::Drag)
         Timer1.start();
-    State.buttonHeld = true;
-    State.downX = X;
-    State.downY = Y;
+    pointer.buttonHeld = true;
+    pointer.downX = X;
+    pointer.downY = Y;
 }
 
 static void Pan(TWork_area* w, int X, int Y)
 {
-    w->HorzScrollBar()->setValue(w->HorzScrollBar()->value() + (State.downX - X));
-    w->VertScrollBar()->setValue(w->VertScrollBar()->value() + (State.downY - Y));
+    w->HorzScrollBar()->setValue(w->HorzScrollBar()->value() + (w->pointer.downX - X));
+    w->VertScrollBar()->setValue(w->VertScrollBar()->value() + (w->pointer.downY - Y));
 }
 
 void TWork_area::Image1MouseMove(Qt::MouseButtons shift, int X, int Y)
 {
-    if (State.selectMode) {
+    if (doc_->selectMode) {
         if (shift & Qt::LeftButton) {
             const int x = X + Image1->x(), y = Y + Image1->y();
             RemoveTheRect1();
@@ -271,104 +263,71 @@ void TWork_area::Image1MouseMove(Qt::MouseButtons shift, int X, int Y)
             Rect1.Bottom = y;
             DrawTheRect1();
             const int H = HorzScrollBar()->value(), V = VertScrollBar()->value();
-            const double z = State.zoomPercent;
-            State.selTop = ToPicture(std::min(Rect1.Top, Rect1.Bottom) + V, z) + 1;
-            State.selLeft = ToPicture(std::min(Rect1.Left, Rect1.Right) + H, z) + 1;
-            State.selRight = ToPicture(std::max(Rect1.Left, Rect1.Right) + H, z) - 1;
-            State.selBottom = ToPicture(std::max(Rect1.Top, Rect1.Bottom) + V, z) - 1;
+            const double z = doc_->zoomPercent();
+            doc_->selTop = ToPicture(std::min(Rect1.Top, Rect1.Bottom) + V, z) + 1;
+            doc_->selLeft = ToPicture(std::min(Rect1.Left, Rect1.Right) + H, z) + 1;
+            doc_->selRight = ToPicture(std::max(Rect1.Left, Rect1.Right) + H, z) - 1;
+            doc_->selBottom = ToPicture(std::max(Rect1.Top, Rect1.Bottom) + V, z) - 1;
             // Crop and copy are offered while the band is more than one point; a band dragged
             // back onto its anchor takes them away again.
             const bool band = Rect1.Right != Rect1.Left || Rect1.Bottom != Rect1.Top;
-            Form1->action(6)->setEnabled(band);
-            Form1->SpeedButton11->setEnabled(band);
+            emit copyAvailable(band);
+            emit cropAvailable(band);
         }
-        if ((shift & Qt::RightButton) && State.buttonHeld) {
+        if ((shift & Qt::RightButton) && pointer.buttonHeld) {
             RemoveTheRect1();
             Pan(this, X, Y);
         }
         return;
     }
     RemoveTheBrush();
-    if ((shift & Qt::RightButton) && State.buttonHeld)
+    if ((shift & Qt::RightButton) && pointer.buttonHeld)
         Pan(this, X, Y);
-    const int page = Tools->TabbedNotebook1->currentIndex();
-    if ((page == 0 || page == 1 || (page == 2 && State.cursorKind == 5)) && X >= 3 && X <= Image1->width() - 3
-        && Y >= 3 && Y <= Image1->height() - 3) {
-        const int r = State.cursorRadius;
+    const PointerProtocol protocol = tools_->currentRow().pointer;
+    if (protocol != PointerProtocol::Command && X >= 3 && X <= Image1->width() - 3 && Y >= 3
+        && Y <= Image1->height() - 3) {
+        const int r = cursorRadius();
         const int x = X + Image1->x(), y = Y + Image1->y();
         BrushRect = QRect(QPoint(x - r, y - r), QPoint(x + r, y + r));
-        BrushArcPoint = QPoint(x - r, y + r);
         DrawTheBrush();
     }
-    if (State.cursorKind == 5 && (shift & Qt::LeftButton))
-        EraseTheSpot(X, Y);
+    if (protocol == PointerProtocol::Paint && (shift & Qt::LeftButton)) {
+        const double z = doc_->zoomPercent();
+        ApplyTool(QPoint(ToPicture(X, z), ToPicture(Y, z)));
+    }
 }
 
 void TWork_area::Image1MouseUp(Qt::MouseButton button, Qt::MouseButtons, int X, int Y)
 {
     Timer1.stop();
-    State.buttonHeld = false;
-    if (button == Qt::LeftButton && State.selectMode) {
+    pointer.buttonHeld = false;
+    if (button == Qt::LeftButton && doc_->selectMode) {
         FreeCursorClip();
         return;
     }
-    const int page = Tools->TabbedNotebook1->currentIndex();
-    if (page == 1 && button == Qt::LeftButton && State.smearMode)
-        tumopic(X, Y);
-    if (button == Qt::LeftButton && (page == 0 || page == 1))
-        Form1->backup();
-    if (State.cursorKind == 5 && button == Qt::LeftButton && page == 2)
-        Form1->backup();
+    if (button != Qt::LeftButton)
+        return;
+    // Every press of the button on the picture with a pointer tool is one history step.
+    const PointerProtocol protocol = tools_->currentRow().pointer;
+    if (protocol == PointerProtocol::Drag) {
+        const double z = doc_->zoomPercent();
+        ApplyTool(QPoint(pointer.clickX, pointer.clickY), QPoint(ToPicture(X, z), ToPicture(Y, z)));
+    }
+    if (protocol != PointerProtocol::Command)
+        doc_->backup();
 }
 
 void TWork_area::Image1Click()
 {
-    if (State.selectMode)
+    if (doc_->selectMode)
         return;
     Timer1Timer();
 }
 
 void TWork_area::Timer1Timer()
 {
-    switch (State.warpShape) {
-    case 1: SphericalStretch(State.clickX, State.clickY); break;
-    case 2: VerticalStretch(State.clickX, State.clickY); break;
-    case 3: HorizontalStretch(State.clickX, State.clickY); break;
-    default: break;
-    }
-}
-
-void TWork_area::SphericalStretch(int X, int Y)
-{
-    if (warpObserver)
-        warpObserver("SphericalStretch", X, Y);
-    switch (State.warpKind) {
-    case 1: Sphericalpengzhang(X, Y); break;
-    case 2: Sphericalshousuo(X, Y); break;
-    case 3: Sphericalyouxuan(X, Y); break;
-    case 4: Sphericalzuoxuan(X, Y); break;
-    default: break;   // the smear works on release, not here
-    }
-}
-
-void TWork_area::VerticalStretch(int X, int Y)
-{
-    if (warpObserver)
-        warpObserver("VerticalStretch", X, Y);
-    if (State.warpKind == 1)
-        Verticalpengzhang(X, Y);
-    else if (State.warpKind == 2)
-        Verticalshousuo(X, Y);
-}
-
-void TWork_area::HorizontalStretch(int X, int Y)
-{
-    if (warpObserver)
-        warpObserver("HorizontalStretch", X, Y);
-    if (State.warpKind == 1)
-        Horizontalpengzhang(X, Y);
-    else if (State.warpKind == 2)
-        Horizontalshousuo(X, Y);
+    if (tools_->currentRow().pointer == PointerProtocol::Click)
+        ApplyTool(QPoint(pointer.clickX, pointer.clickY));
 }
 
 void TWork_area::Timer2Timer()
@@ -425,103 +384,57 @@ void TWork_area::RemoveTheBrush()
 
 void TWork_area::setsigncursor()
 {
-    if (State.cursorKind == 5 || (State.warpShape == 1 && State.warpKind >= 1 && State.warpKind <= 5))
+    // The stretches keep whatever pointer shape there was; every other tool shows the arrow.
+    const ToolRow& row = tools_->currentRow();
+    if (!(row.page == ToolPage::Distort && row.shape != 0))
         Image1->setCursor(Qt::ArrowCursor);
+}
+
+int TWork_area::cursorRadius() const
+{
+    const std::optional<ParamId> brush = BrushParam(tools_->current());
+    return brush ? tools_->value(*brush) : 0;
+}
+
+void TWork_area::ToolChosen(ToolId id)
+{
+    const ToolRow& row = Tool(id);
+    if (row.page == ToolPage::Sketch) {
+        if (row.pointer == PointerProtocol::Command)
+            Image1->setHintText(QString());
+    } else {
+        Image1->setHintText(row.pointer == PointerProtocol::Drag ? "Keep Down and move" : "Click or Keep Down");
+    }
+    setsigncursor();
+}
+
+void TWork_area::SelectModeChanged(bool on)
+{
+    if (on) {
+        RemoveTheBrush();
+        Image1->setShowHint(false);
+    } else {
+        RemoveTheRect2();
+        Image1->setShowHint(true);
+    }
+    Image1->setCursor(Qt::CrossCursor);
 }
 
 void TWork_area::ConfineCursorToImage() { confinement.confine(Image1); }
 void TWork_area::FreeCursorClip() { confinement.release(); }
 
-namespace {
-
-// Steps the tools panel's progress bar as the warp finishes its columns.
-struct BarProgress : WarpProgress {
-    explicit BarProgress(TProgressBar* bar) : bar(bar) {}
-    void step() override { bar->StepIt(); }
-    void reset() override { bar->SetPosition(0); }
-    TProgressBar* bar;
-};
-
-void ProgressToMaxThenZero(TProgressBar* bar)
+QRect TWork_area::ApplyTool(QPoint at, QPoint to)
 {
-    bar->SetPosition(bar->maximum());
-    bar->SetPosition(0);
-}
-
-}  // namespace
-
-void TWork_area::RunWarp(int kind, int X, int Y, const TTrackBar* radiusSlider, const TTrackBar* depthSlider,
-                         bool progressFirst)
-{
-    const int r = ToPicture(radiusSlider->Position(), State.zoomPercent);
-    const int d = ToPicture(depthSlider->Position(), State.zoomPercent);
-    State.warpRadius = r;
-    State.warpDepth = d;
-    BarProgress progress(Tools->ProgressBar1);
-    const QRect written = WarpInPlace(Image1->picture(), WarpKind(kind), X, Y, r, d, progress, [&] {
-        if (progressFirst)
-            ProgressToMaxThenZero(Tools->ProgressBar1);
+    const ToolRow& row = tools_->currentRow();
+    const ToolCall call = tools_->call(at, to, doc_->zoomPercent());
+    const bool warp = row.pointer == PointerProtocol::Click;
+    const QRect written = row.apply(*doc_, call, *progress_, [&] {
+        if (warp && row.progressFirst)
+            progress_->finish();
     });
-    Image1->pictureChanged(written);
-    if (!progressFirst)
-        ProgressToMaxThenZero(Tools->ProgressBar1);
-}
-
-void TWork_area::Sphericalpengzhang(int X, int Y)
-{
-    RunWarp(int(WarpKind::Sphericalpengzhang), X, Y, Tools->TrackBar1, Tools->TrackBar2, true);
-}
-void TWork_area::Sphericalshousuo(int X, int Y)
-{
-    RunWarp(int(WarpKind::Sphericalshousuo), X, Y, Tools->TrackBar1, Tools->TrackBar2, false);
-}
-void TWork_area::Sphericalyouxuan(int X, int Y)
-{
-    RunWarp(int(WarpKind::Sphericalyouxuan), X, Y, Tools->TrackBar3, Tools->TrackBar4, false);
-}
-void TWork_area::Sphericalzuoxuan(int X, int Y)
-{
-    RunWarp(int(WarpKind::Sphericalzuoxuan), X, Y, Tools->TrackBar3, Tools->TrackBar4, false);
-}
-void TWork_area::Verticalpengzhang(int X, int Y)
-{
-    RunWarp(int(WarpKind::Verticalpengzhang), X, Y, Tools->TrackBar1, Tools->TrackBar2, false);
-}
-void TWork_area::Verticalshousuo(int X, int Y)
-{
-    RunWarp(int(WarpKind::Verticalshousuo), X, Y, Tools->TrackBar1, Tools->TrackBar2, false);
-}
-void TWork_area::Horizontalpengzhang(int X, int Y)
-{
-    RunWarp(int(WarpKind::Horizontalpengzhang), X, Y, Tools->TrackBar1, Tools->TrackBar2, false);
-}
-void TWork_area::Horizontalshousuo(int X, int Y)
-{
-    RunWarp(int(WarpKind::Horizontalshousuo), X, Y, Tools->TrackBar1, Tools->TrackBar2, false);
-}
-
-void TWork_area::tumopic(int X, int Y)
-{
-    const int B = ToPicture(Tools->TrackBar3->Position(), State.zoomPercent);
-    State.cursorRadius = Tools->TrackBar3->Position();
-    BarProgress progress(Tools->ProgressBar1);
-    const QRect written = SmearInPlace(Image1->picture(), State.clickX, State.clickY, ToPicture(X, State.zoomPercent),
-                                       ToPicture(Y, State.zoomPercent), B, progress);
-    Image1->pictureChanged(written);
-}
-
-}  // namespace pf
-
-namespace pf {
-
-void TWork_area::EraseTheSpot(int X, int Y)
-{
-    QImage& picture = Image1->picture();
-    const QRect touched = EraseTheSpotRect(picture.size(), X, Y, State.cursorRadius, State.zoomPercent);
-    if (touched.isEmpty())
-        return;
-    pf::EraseTheSpot(picture, X, Y, State.cursorRadius, State.zoomPercent);
-    Image1->pictureChanged(touched);
+    if (warp && !row.progressFirst)
+        progress_->finish();
+    return written;
 }
 
 }  // namespace pf

@@ -1,15 +1,16 @@
-// The work area: the picture window. Turns pointer actions on the picture into tool actions,
-// pans and zooms the view, and shows the brush outline and the selection band over it.
+// The work area: the picture window. Turns pointer actions on the picture into tool actions
+// (the tool and its protocol come from the table of tools), pans the view, asks for zoom steps
+// with the wheel, and shows the brush outline and the selection band over the picture.
 #pragma once
 
 #include "platform/pointer_confine.h"
+#include "tools/tool_table.h"
 #include "ui/work_area/image_control.h"
 
 #include <QMdiSubWindow>
 #include <QPoint>
 #include <QRect>
 #include <QTimer>
-#include <functional>
 #include <vector>
 
 class QScrollArea;
@@ -17,8 +18,14 @@ class QScrollBar;
 
 namespace pf {
 
+class Document;
+class ToolSettings;
 class TOverlay;
-class TTrackBar;
+
+// Shows a tool's progress: stepped while the tool works, finish() at its end.
+struct ProgressDisplay : WarpProgress {
+    virtual void finish() = 0;   // to the maximum and straight back to 0
+};
 
 // One pixel of the marching-ants band and whether it is painted white.
 struct AntsPixel {
@@ -34,8 +41,17 @@ QRect OrderRect(QPoint a, QPoint b);
 class TWork_area : public QMdiSubWindow {
     Q_OBJECT
 public:
-    explicit TWork_area(QWidget* parent = nullptr);
+    TWork_area(Document* document, ToolSettings* tools, ProgressDisplay* progress, QWidget* parent = nullptr);
     ~TWork_area() override;
+
+    // Where the pointer is and what its buttons did, in Image1's control coordinates (down)
+    // and picture pixels (click).
+    struct PointerState {
+        bool mouseInside = false;  // the pointer is over Image1
+        bool buttonHeld = false;   // a mouse button is held on the picture
+        int downX = 0, downY = 0;  // button-down point, control coordinates
+        int clickX = 0, clickY = 0;  // button-down point, picture pixels
+    } pointer;
 
     TImage* Image1 = nullptr;
     QScrollArea* scroll = nullptr;
@@ -48,7 +64,6 @@ public:
     // corner following the pointer; all zero = no band.
     struct Band { int Left = 0, Top = 0, Right = 0, Bottom = 0; } Rect1;
     QRect BrushRect{-200, -200, 0, 0};  // stored as (left, top, right, bottom) via coords
-    QPoint BrushArcPoint{-200, -200};
     unsigned char AntsPhase = 128;
     bool brushShown = false;
 
@@ -63,24 +78,12 @@ public:
     void WheelMessageHook(int delta);   // a wheel turn while the pointer is over Image1
     void UserScrolled();                // the user worked a scroll bar
 
-    // Warp dispatch by the tool chosen; each works at (X, Y) in picture pixels.
-    void SphericalStretch(int X, int Y);
-    void VerticalStretch(int X, int Y);
-    void HorizontalStretch(int X, int Y);
-    void Sphericalpengzhang(int X, int Y);
-    void Sphericalshousuo(int X, int Y);
-    void Sphericalyouxuan(int X, int Y);
-    void Sphericalzuoxuan(int X, int Y);
-    void Verticalpengzhang(int X, int Y);
-    void Verticalshousuo(int X, int Y);
-    void Horizontalpengzhang(int X, int Y);
-    void Horizontalshousuo(int X, int Y);
-    void tumopic(int X, int Y);         // smear, release point in control coordinates
-    void EraseTheSpot(int X, int Y);    // eraser, control coordinates
-    // The frame every click warp runs in: radius and depth from the page's sliders at the
-    // current zoom, the progress bar stepped, the result put into the picture.
-    void RunWarp(int kind, int X, int Y, const TTrackBar* radiusSlider, const TTrackBar* depthSlider,
-                 bool progressFirst);
+    // Applies the chosen tool at picture point `at` (a drag: from `at` to `to`) with its
+    // parameters at the current zoom, showing its progress. Returns the area written.
+    QRect ApplyTool(QPoint at, QPoint to = QPoint());
+    // The radius of the brush outline in screen pixels: the chosen tool's radius (or thickness)
+    // slider; 0 for the tools that have none.
+    int cursorRadius() const;
 
     // Overlays.
     void DrawTheRect1();
@@ -94,11 +97,18 @@ public:
     bool selectionBandShown() const;
     PointerConfinement confinement;
 
-    // Called (when set) at every warp dispatch: which dispatcher, and where.
-    std::function<void(const char* dispatcher, int X, int Y)> warpObserver;
+    // Select mode switched on or off in the main window.
+    void SelectModeChanged(bool on);
+    // The tool chosen in the tools panel: the pointer's hint and shape follow it.
+    void ToolChosen(ToolId id);
 
     void FormCreate();
     void FormShow();
+
+signals:
+    void zoomStepRequested(double factor);   // the wheel over the picture or the window
+    void copyAvailable(bool on);             // a selection to copy exists (or not)
+    void cropAvailable(bool on);             // ... and can be cropped to
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -107,6 +117,9 @@ protected:
 
 private:
     friend class TOverlay;
+    Document* doc_;
+    ToolSettings* tools_;
+    ProgressDisplay* progress_;
     TOverlay* overlay_ = nullptr;
     bool shown_ = false;
 };

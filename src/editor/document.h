@@ -1,0 +1,87 @@
+// The document: the picture being edited and everything the editor keeps about it — the part
+// changed since the last history step, the picture as opened (Restore's target), the zoom it is
+// shown at, the crop selection, the sketch tools' edge map and the 100-step history. Windows
+// change it through these methods and follow it through its signals; it knows nothing of them.
+#pragma once
+
+#include "editor/history.h"
+
+#include <QImage>
+#include <QObject>
+#include <QRect>
+
+namespace pf {
+
+class Document : public QObject {
+    Q_OBJECT
+public:
+    explicit Document(QObject* parent = nullptr);
+
+    // ---- The picture ----
+    const QImage& picture() const { return picture_; }
+    // The pixels for a tool writing in place; tell the document what it wrote with changed().
+    QImage& pixels() { return picture_; }
+    // A tool wrote into this part of the picture (picture pixels): noted for the next history
+    // step and announced with pictureChanged.
+    void changed(const QRect& pictureRect);
+    // A new picture, of any size, replaces the old one (announced with pictureReplaced). The
+    // history is not touched: the caller takes a step or starts the history again.
+    void replace(const QImage& picture);
+    // The part changed since the history last took the picture.
+    QRect changedArea() const { return changed_; }
+
+    // ---- Opening and Restore ----
+    // A picture that was opened (or made anew: crop, resize, paste): it replaces the picture
+    // and the history starts again from it. `opened` also makes it Restore's target.
+    void open(const QImage& picture);
+    void startOver(const QImage& picture);
+    // Restore: back to the picture as opened, history started again.
+    void restore();
+    QImage openedPicture;     // the picture as last opened: Restore's target
+
+    // ---- Zoom ----
+    double zoomPercent() const { return zoomPercent_; }
+    // Sets the zoom (announced with zoomChanged). Values outside 1..6400 % are refused (false).
+    bool setZoomPercent(double z);
+
+    // ---- Selection (picture pixels, 1-based, as the band gives them) ----
+    bool selectMode = false;
+    int selLeft = 0, selTop = 0, selRight = 0, selBottom = 0;
+
+    // ---- Sketch tools ----
+    QImage edgeMap;           // the inverted edge image the pen and pencil draw from
+    void makeEdgeMap();
+
+    // ---- History ----
+    // Makes the 100 slots and stores the picture as the first step.
+    void startHistory();
+    // Forgets every step (at shut-down).
+    void releaseHistory();
+    // The picture as it is now becomes a step.
+    void backup();
+    // One step back or forward; false (and nothing changes) when there is none.
+    bool undo();
+    bool redo();
+    // The history starts again from the picture as it is now (announced with historyReset).
+    void resetHistory();
+    bool canUndo() const { return history_.undoDepth > 0; }
+    bool canRedo() const { return history_.redoDepth > 0; }
+    const HistoryState& history() const { return history_; }
+
+signals:
+    void pictureChanged(const QRect& pictureRect);   // pixels changed in place
+    void pictureReplaced();                          // a new picture, perhaps of another size
+    void historyChanged();                           // canUndo/canRedo may differ
+    void historyReset();                             // the history started again
+    void zoomChanged(double zoomPercent);
+
+private:
+    bool step(bool back);
+
+    QImage picture_;
+    QRect changed_;
+    double zoomPercent_ = 100.0;
+    HistoryState history_;
+};
+
+}  // namespace pf

@@ -1,7 +1,0 @@
-#include "editor/editor_state.h"
-
-namespace pf {
-
-EditorState State;
-
-}  // namespace pf
