@@ -1,10 +1,6 @@
 // pullface-cli: applies the editor's tools to picture files, one step after another.
-#include "editor/picture_edits.h"
+#include "cli/steps.h"
 #include "picture/formats/formats.h"
-#include "picture/picture.h"
-#include "picture/zoom.h"
-#include "sketch/sketch.h"
-#include "warps/warps.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -17,13 +13,17 @@
 
 namespace {
 
+using pf::cli::Args;
+using pf::cli::UsageError;
+
 const char* const kUsage = R"(Usage: pullface-cli [--zoom PERCENT] INPUT OUTPUT [STEP ARG...]...
 
 Reads INPUT (.jpg .jpeg .bmp .gif .ico .wmf .emf .png), applies the steps in order, each as one
 completed action in the editor, and writes OUTPUT by its extension (.jpg .bmp .wmf .png).
 X Y are picture pixels (0-based). Radius R, depth D and thickness T are tool-panel slider values
 in screen pixels, turned into picture pixels at the zoom: Round(value / PERCENT x 100), halves to
-even. --zoom defaults to 100. Values outside the sliders' ranges are accepted when positive.
+even. --zoom defaults to 100. Values outside the sliders' ranges are accepted when positive;
+a depth may also be 0, as the spiral page's depth slider is at radii of 25 and below.
 
   step                          arguments (defaults)                 what it is in the editor
   expand X Y [R [D]]            R 50; D 15, or Round(R/3) with R     distort page, spherical, expand
@@ -40,65 +40,11 @@ even. --zoom defaults to 100. Values outside the sliders' ranges are accepted wh
   crop X Y W H                                                       crop to W x H from pixel X Y
   resize W H                                                         picture size dialog, OK
 
-A warp step is one click. A depth that rounds to 0 leaves the picture unchanged.
+A warp step is one click. A depth of 0, or one that rounds to 0, leaves the picture unchanged.
+Resizing makes each new pixel the exact mean of the picture area it covers.
 Exit status: 0 on success; 2 with one line on standard error for bad arguments or files,
 in which case OUTPUT is neither created nor changed.
 )";
-
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-class Args {
-public:
-    Args(std::vector<std::string> a) : a_(std::move(a)) {}
-    bool done() const { return i_ >= a_.size(); }
-    std::string next(const std::string& what)
-    {
-        if (done())
-            throw UsageError("missing " + what);
-        return a_[i_++];
-    }
-    // An optional number: taken only when the next word is a number.
-    bool nextIsNumber() const { return !done() && IsNumber(a_[i_]); }
-    static bool IsNumber(const std::string& s)
-    {
-        if (s.empty())
-            return false;
-        size_t k = (s[0] == '-' || s[0] == '+') ? 1 : 0;
-        if (k == s.size())
-            return false;
-        for (; k < s.size(); ++k)
-            if (s[k] < '0' || s[k] > '9')
-                return false;
-        return s.size() < 11;
-    }
-    long long number(const std::string& step, const std::string& what)
-    {
-        const std::string s = next(what + " for " + step);
-        if (!IsNumber(s))
-            throw UsageError(step + ": " + what + " '" + s + "' is not a whole number");
-        return std::stoll(s);
-    }
-    int coordinate(const std::string& step, const std::string& what)
-    {
-        const long long v = number(step, what);
-        if (v < -pf::kMaxWarpCoordinate || v > pf::kMaxWarpCoordinate)
-            throw UsageError(step + ": " + what + " " + std::to_string(v) + " is out of range");
-        return int(v);
-    }
-    int positive(const std::string& step, const std::string& what)
-    {
-        const long long v = number(step, what);
-        if (v <= 0 || v > pf::kMaxWarpRadius)
-            throw UsageError(step + ": " + what + " must be a positive number, not " + std::to_string(v));
-        return int(v);
-    }
-
-private:
-    std::vector<std::string> a_;
-    size_t i_ = 0;
-};
 
 int OutputFilter(const QString& name)
 {
@@ -121,84 +67,6 @@ QByteArray Encode(const QImage& picture, int filter)
     case pf::kSaveBitmap: return pf::EncodeBitmap(picture);
     case pf::kSaveMetafile: return pf::EncodeMetafile(picture);
     default: return pf::EncodePng(picture);
-    }
-}
-
-struct Warp {
-    const char* name;
-    pf::WarpKind kind;
-    bool spiral;
-};
-const Warp kWarps[] = {
-    {"expand", pf::WarpKind::Sphericalpengzhang, false},  {"shrink", pf::WarpKind::Sphericalshousuo, false},
-    {"vexpand", pf::WarpKind::Verticalpengzhang, false},  {"vshrink", pf::WarpKind::Verticalshousuo, false},
-    {"hexpand", pf::WarpKind::Horizontalpengzhang, false}, {"hshrink", pf::WarpKind::Horizontalshousuo, false},
-    {"twist-right", pf::WarpKind::Sphericalyouxuan, true}, {"twist-left", pf::WarpKind::Sphericalzuoxuan, true},
-};
-
-// One step, applied to the picture; the picture changes only when the step succeeds.
-void RunStep(const std::string& step, Args& args, QImage& picture, double zoom)
-{
-    pf::WarpProgress progress;
-    for (const Warp& w : kWarps) {
-        if (step != w.name)
-            continue;
-        const int X = args.coordinate(step, "X"), Y = args.coordinate(step, "Y");
-        int R = w.spiral ? 100 : 50, D = w.spiral ? 10 : 15;
-        if (args.nextIsNumber()) {
-            R = args.positive(step, "radius");
-            D = w.spiral ? pf::Round(R / 10.0) : pf::Round(R / 3.0);
-            if (args.nextIsNumber())
-                D = args.positive(step, "depth");
-        }
-        const int r = pf::ToPicture(R, zoom), d = pf::ToPicture(D, zoom);
-        QImage out = picture.copy();
-        pf::WarpInPlace(out, w.kind, X, Y, r, d, progress);
-        picture = out;
-        return;
-    }
-    if (step == "smear") {
-        const int x1 = args.coordinate(step, "X1"), y1 = args.coordinate(step, "Y1");
-        const int x2 = args.coordinate(step, "X2"), y2 = args.coordinate(step, "Y2");
-        const int R = args.nextIsNumber() ? args.positive(step, "radius") : 100;
-        QImage out = picture.copy();
-        pf::SmearInPlace(out, x1, y1, x2, y2, pf::ToPicture(R, zoom), progress);
-        picture = out;
-    } else if (step == "pen") {
-        const int T = args.nextIsNumber() ? args.positive(step, "threshold") : 150;
-        if (T > 255)
-            throw UsageError("pen: the threshold must be 1 to 255, not " + std::to_string(T));
-        picture = pf::twovalue(pf::picsobel(picture), T);
-    } else if (step == "pencil") {
-        const long long P = args.nextIsNumber() ? args.number(step, "contrast") : 45;
-        if (P < 0 || P > 89)
-            throw UsageError("pencil: the contrast must be 0 to 89, not " + std::to_string(P));
-        picture = pf::pencil(pf::picsobel(picture), int(P));
-    } else if (step == "redeye") {
-        picture = pf::RedEye(picture);
-    } else if (step == "erase") {
-        const int X = args.coordinate(step, "X"), Y = args.coordinate(step, "Y");
-        const int T = args.nextIsNumber() ? args.positive(step, "thickness") : 25;
-        // The spot is centred on the picture pixel itself; only the thickness is scaled by the zoom.
-        QImage out = picture.copy();
-        pf::EraseTheSpot(out, X, Y, pf::ToPicture(T, zoom), 100.0);
-        picture = out;
-    } else if (step == "crop") {
-        const int X = args.coordinate(step, "X"), Y = args.coordinate(step, "Y");
-        const int W = args.positive(step, "width"), H = args.positive(step, "height");
-        QImage part = pf::CopySelection(picture, X + 1, Y + 1, X + W, Y + H);
-        if (part.isNull())
-            throw UsageError("crop: the rectangle " + std::to_string(W) + " x " + std::to_string(H) + " at "
-                             + std::to_string(X) + ", " + std::to_string(Y) + " has no pixel inside the picture");
-        picture = part;
-    } else if (step == "resize") {
-        const int W = args.positive(step, "width"), H = args.positive(step, "height");
-        if (!pf::PictureSizeAllowed(W, H))
-            throw UsageError("resize: " + std::to_string(W) + " x " + std::to_string(H)
-                             + " is beyond 32767 pixels a side or 256 megapixels");
-        picture = pf::ZoomInOut(picture, W, H);
-    } else {
-        throw UsageError("unknown step '" + step + "' (see --help)");
     }
 }
 
@@ -234,7 +102,7 @@ int Run(std::vector<std::string> words)
     QImage picture = pf::LoadPicture(input);
     while (!args.done()) {
         const std::string step = args.next("a step");
-        RunStep(step, args, picture, zoom);
+        pf::cli::RunStep(step, args, picture, zoom);
     }
     pf::WriteFileSafely(Encode(picture, filter), output);
     return 0;
