@@ -5,9 +5,13 @@
 
 namespace pf {
 
-// The picture resampled to width x height: each new pixel is the average colour of the picture
-// area it covers when reducing, a smooth blend when enlarging. Throws std::invalid_argument for
-// a size below 1 x 1 or beyond the picture limits.
+// The picture resampled to width x height, reducing and enlarging alike: each new pixel is the
+// exact mean of the picture area it covers, every old pixel weighted by the area it shares with
+// the new one, each channel rounded half to even. On a common scale where a new pixel is (old
+// width) long and an old one (new width) long, every overlap is a whole number and the mean is a
+// quotient of whole numbers, computed exactly. A flat colour stays that colour at every size;
+// an enlargement by whole factors repeats each pixel. Throws std::invalid_argument for a size
+// below 1 x 1 or beyond the picture limits.
 QImage ZoomInOut(const QImage& picture, int width, int height);
 
 // Whether the editor handles a picture of this size (kMaxPictureSide, kMaxPicturePixels).

@@ -33,12 +33,32 @@ CliRun RunCli(const QStringList& args)
 
 QImage Sample() { return ToPictureFormat(QImage(kSample)); }
 
-QImage Warped(WarpKind kind, int X, int Y, int r, int d)
+QImage Warped(const QImage& s, WarpKind kind, int X, int Y, int r, int d)
 {
-    const QImage s = Sample();
     QImage out = s.copy();
     WarpProgress none;
     ApplyWarp(kind, s, out, QPoint(0, 0), X, Y, r, d, none);
+    return out;
+}
+
+QImage Warped(WarpKind kind, int X, int Y, int r, int d) { return Warped(Sample(), kind, X, Y, r, d); }
+
+// The one-pixel picture of the exact mean colour, each channel's sum over the picture divided by
+// its pixel count and rounded half to even.
+QImage MeanPixel(const QImage& p)
+{
+    uint64_t sum[3] = {0, 0, 0};
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < 3 * p.width(); ++x)
+            sum[x % 3] += p.constScanLine(y)[x];
+    const uint64_t n = uint64_t(p.width()) * uint64_t(p.height());
+    QImage out = NewPicture(1, 1);
+    for (int c = 0; c < 3; ++c) {
+        uint64_t q = sum[c] / n;
+        const uint64_t r2 = 2 * (sum[c] % n);
+        q += r2 > n || (r2 == n && q % 2 == 1);
+        out.scanLine(0)[c] = uchar(q);
+    }
     return out;
 }
 
@@ -99,6 +119,61 @@ TEST_F(CliTool, StepsChainAndTheZoomScalesTheSliders)
     EXPECT_EQ(result({"expand", "300", "200", "50", "1"}, {"--zoom", "400"}), Sample());
     QImage chained = ZoomInOut(RedEye(Sample()), 100, 80);
     EXPECT_EQ(result({"redeye", "resize", "100", "80"}), chained);
+
+    // Overlapping warps, a smear and an eraser spot, each working on what the one before left.
+    QImage want = Warped(Sample(), WarpKind::Sphericalpengzhang, 300, 200, 120, 40);
+    want = Warped(want, WarpKind::Sphericalzuoxuan, 340, 230, 100, 10);
+    want = Warped(want, WarpKind::Horizontalshousuo, 600, 460, 90, 30);   // partly outside the picture
+    QImage smeared = want.copy();
+    WarpProgress progress;
+    tumopic(want, smeared, 280, 180, 330, 250, 60, progress);
+    EraseTheSpot(smeared, 320, 210, 25, 100);
+    EXPECT_EQ(result({"expand", "300", "200", "120", "40", "twist-left", "340", "230", "hshrink", "600", "460", "90",
+                      "smear", "280", "180", "330", "250", "60", "erase", "320", "210"}),
+              smeared);
+}
+
+// Every value the tools panel's sliders can take is accepted, the ends of their ranges included:
+// radius 10 to 500; the distort page's depth Round(R / 10) to Round(R / 1.5), the spiral page's
+// Round(R / 50) to Round(R / 3), which is 0 for radii up to 25; pen 1 to 255, pencil 0 to 89,
+// eraser 1 to 50.
+TEST_F(CliTool, EverySliderValueIsAccepted)
+{
+    struct Case { QStringList steps; QImage want; };
+    const QImage s = Sample();
+    QImage erased1 = s.copy(), erased50 = s.copy();
+    EraseTheSpot(erased1, 100, 120, 1, 100);
+    EraseTheSpot(erased50, 100, 120, 50, 100);
+    const Case cases[] = {
+        {{"twist-right", "100", "100", "20", "0"}, s},   // depth 0 changes nothing
+        {{"twist-left", "300", "200", "10", "0"}, s},
+        {{"expand", "300", "200", "50", "0"}, s},
+        {{"twist-right", "300", "200", "500", "167"}, Warped(WarpKind::Sphericalyouxuan, 300, 200, 500, 167)},
+        {{"twist-left", "300", "200", "26", "1"}, Warped(WarpKind::Sphericalzuoxuan, 300, 200, 26, 1)},
+        {{"expand", "300", "200", "10", "1"}, Warped(WarpKind::Sphericalpengzhang, 300, 200, 10, 1)},
+        {{"vshrink", "300", "200", "500", "333"}, Warped(WarpKind::Verticalshousuo, 300, 200, 500, 333)},
+        {{"pen", "1"}, twovalue(picsobel(s), 1)},
+        {{"pen", "255"}, twovalue(picsobel(s), 255)},
+        {{"pencil", "0"}, pencil(picsobel(s), 0)},
+        {{"pencil", "89"}, pencil(picsobel(s), 89)},
+        {{"erase", "100", "120", "1"}, erased1},
+        {{"erase", "100", "120", "50"}, erased50},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(result(c.steps), c.want) << c.steps.join(' ').toStdString();
+    // At 400 % the smallest radius is 2.5 -> 2 picture pixels and its depth 0.25 -> 0.
+    EXPECT_EQ(result({"expand", "300", "200", "10", "1"}, {"--zoom", "400"}), s);
+}
+
+// Resizing gives the exact mean of what each new pixel covers, however strong the reduction.
+TEST_F(CliTool, ResizeIsTheExactMean)
+{
+    const QImage s = Sample();
+    EXPECT_EQ(result({"resize", "1", "1"}), MeanPixel(s));
+    const QImage pixel = CopySelection(s, 301, 201, 301, 201);
+    EXPECT_EQ(result({"crop", "300", "200", "1", "1", "resize", "6000", "2", "resize", "1", "1"}), pixel);
+    // Three times larger, then three times smaller: every pixel comes back.
+    EXPECT_EQ(result({"resize", "1815", "1407", "resize", "605", "469"}), s);
 }
 
 TEST_F(CliTool, BadArgumentsExitTwoWithOneLineAndNoOutput)
@@ -108,6 +183,7 @@ TEST_F(CliTool, BadArgumentsExitTwoWithOneLineAndNoOutput)
         {kSample, out(), "expand", "1"},
         {kSample, out(), "expand", "x", "2"},
         {kSample, out(), "expand", "1", "2", "-5"},
+        {kSample, out(), "twist-right", "1", "2", "20", "-1"},
         {kSample, out(), "crop", "700", "700", "10", "10"},
         {kSample, out(), "crop", "1", "1", "0", "10"},
         {kSample, out(), "resize", "40000", "10"},

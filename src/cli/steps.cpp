@@ -1,0 +1,249 @@
+#include "cli/steps.h"
+
+#include "editor/document.h"
+#include "picture/picture.h"
+#include "picture/zoom.h"
+#include "tools/tool_table.h"
+#include "warps/warps.h"
+
+#include <QPoint>
+#include <array>
+#include <cstdio>
+
+namespace pf::cli {
+
+std::string Args::next(const std::string& what)
+{
+    if (done())
+        throw UsageError("missing " + what);
+    return a_[i_++];
+}
+
+bool Args::IsNumber(const std::string& s)
+{
+    if (s.empty())
+        return false;
+    size_t k = (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    if (k == s.size())
+        return false;
+    for (; k < s.size(); ++k)
+        if (s[k] < '0' || s[k] > '9')
+            return false;
+    return s.size() < 11;
+}
+
+long long Args::number(const std::string& step, const std::string& what)
+{
+    const std::string s = next(what + " for " + step);
+    if (!IsNumber(s))
+        throw UsageError(step + ": " + what + " '" + s + "' is not a whole number");
+    return std::stoll(s);
+}
+
+int Args::coordinate(const std::string& step, const std::string& what)
+{
+    const long long v = number(step, what);
+    if (v < -kMaxWarpCoordinate || v > kMaxWarpCoordinate)
+        throw UsageError(step + ": " + what + " " + std::to_string(v) + " is out of range");
+    return int(v);
+}
+
+int Args::positive(const std::string& step, const std::string& what)
+{
+    const long long v = number(step, what);
+    if (v <= 0 || v > kMaxWarpRadius)
+        throw UsageError(step + ": " + what + " must be a positive number, not " + std::to_string(v));
+    return int(v);
+}
+
+int Args::nonNegative(const std::string& step, const std::string& what)
+{
+    const long long v = number(step, what);
+    if (v < 0 || v > kMaxWarpRadius)
+        throw UsageError(step + ": " + what + " must be 0 or a positive number, not " + std::to_string(v));
+    return int(v);
+}
+
+namespace {
+
+// The pointer arguments of a tool's step, by how the editor applies it.
+std::string PointArgs(PointerProtocol p)
+{
+    switch (p) {
+    case PointerProtocol::Click:
+    case PointerProtocol::Paint: return "X Y";
+    case PointerProtocol::Drag: return "X1 Y1 X2 Y2";
+    case PointerProtocol::Command: return "";
+    }
+    return "";
+}
+
+const char* ParamLetter(const ParamSpec& p)
+{
+    switch (p.id) {
+    case ParamId::DistortRadius:
+    case ParamId::SpiralRadius: return "R";
+    case ParamId::DistortDepth:
+    case ParamId::SpiralDepth: return "D";
+    case ParamId::PenPressure: return "T";
+    case ParamId::PencilContrast: return "P";
+    case ParamId::EraserThickness: return "T";
+    }
+    return "V";
+}
+
+std::string Pad(std::string s, size_t width)
+{
+    if (s.size() < width)
+        s.append(width - s.size(), ' ');
+    return s + " ";
+}
+
+}  // namespace
+
+std::string Usage()
+{
+    std::string u = R"(Usage: pullface-cli [--zoom PERCENT] INPUT OUTPUT [STEP ARG...]...
+
+Reads INPUT (.jpg .jpeg .bmp .gif .ico .wmf .emf .png), applies the steps in order, each as one
+completed action in the editor, and writes OUTPUT by its extension (.jpg .bmp .wmf .png).
+X Y are picture pixels (0-based). Radius R, depth D and thickness T are tool-panel slider values
+in screen pixels, turned into picture pixels at the zoom: Round(value / PERCENT x 100), halves to
+even. --zoom defaults to 100. Values outside the sliders' ranges are accepted when positive;
+a depth may also be 0, as the spiral page's depth slider is at radii of 25 and below.
+
+  step and arguments             defaults                             what it does
+)";
+    for (const ToolRow& t : AllTools()) {
+        std::string args = PointArgs(t.pointer), defaults;
+        std::string optional;
+        for (const auto& id : t.params)
+            if (id) {
+                const ParamSpec& p = Param(*id);
+                optional += optional.empty() ? std::string("[") + ParamLetter(p) : std::string(" [") + ParamLetter(p);
+                if (!defaults.empty())
+                    defaults += "; ";
+                defaults += std::string(ParamLetter(p)) + " " + std::to_string(p.def);
+                if (p.follows) {
+                    char buf[64];
+                    std::snprintf(buf, sizeof buf, ", or Round(R/%g) with R", p.posOver);
+                    defaults += buf;
+                }
+            }
+        if (!optional.empty()) {
+            const int n = t.params[1] ? 2 : 1;
+            optional += std::string(size_t(n), ']');
+        }
+        std::string syntax = t.cliName;
+        for (const std::string& part : {args, optional})
+            if (!part.empty())
+                syntax += " " + part;
+        u += "  " + Pad(syntax, 30) + Pad(defaults, 36) + t.summary + "\n";
+    }
+    u += "  " + Pad("crop X Y W H", 30) + Pad("", 36) + "crop to W x H from pixel X Y\n";
+    u += "  " + Pad("resize W H", 30) + Pad("", 36) + "picture size dialog, OK\n";
+    u += R"(
+A warp step is one click; a smear step one stroke from press to release. A depth of 0, or one
+that rounds to 0, leaves the picture unchanged. Resizing makes each new pixel the exact mean of
+the picture area it covers.
+Exit status: 0 on success; 2 with one line on standard error for bad arguments or files,
+in which case OUTPUT is neither created nor changed.
+)";
+    return u;
+}
+
+
+namespace {
+
+// The value of a tool's parameter given on the command line, checked against what the editor's
+// slider can give (the sliders' ranges are not enforced for sizes in screen pixels: any size the
+// warps take is accepted; a depth may be 0).
+int ParamValue(const std::string& step, const ParamSpec& p, long long v)
+{
+    const std::string what = p.cliName;
+    if (!p.zoomed) {
+        if (v < p.min || v > p.max)
+            throw UsageError(step + ": the " + what + " must be " + std::to_string(p.min) + " to " + std::to_string(p.max)
+                             + ", not " + std::to_string(v));
+        return int(v);
+    }
+    const long long least = p.follows ? 0 : 1;
+    if (v < least || v > pf::kMaxWarpRadius)
+        throw UsageError(step + ": the " + what + " must be " + (least ? "a positive number" : "0 or more")
+                         + " up to " + std::to_string(pf::kMaxWarpRadius) + ", not " + std::to_string(v));
+    return int(v);
+}
+
+// A tool's step: its pointer arguments, then its parameters, each optional in order; a
+// parameter that follows another (the depth after the radius) takes the position its slider
+// would take for the value given before it.
+void RunToolStep(const ToolRow& t, Args& args, Document& doc, double zoom)
+{
+    const std::string step = t.cliName;
+    ToolCall call;
+    switch (t.pointer) {
+    case PointerProtocol::Click:
+    case PointerProtocol::Paint: {
+        const int X = args.coordinate(step, "X");   // read in order: X, then Y
+        call.at = QPoint(X, args.coordinate(step, "Y"));
+        break;
+    }
+    case PointerProtocol::Drag: {
+        const int X1 = args.coordinate(step, "X1");
+        call.at = QPoint(X1, args.coordinate(step, "Y1"));
+        const int X2 = args.coordinate(step, "X2");
+        call.to = QPoint(X2, args.coordinate(step, "Y2"));
+        break;
+    }
+    case PointerProtocol::Command: break;
+    }
+    std::array<int, 2> given{};
+    bool reading = true, anyGiven = false;   // a later parameter can only be given after the one before
+    for (size_t i = 0; i < t.params.size(); ++i) {
+        if (!t.params[i])
+            continue;
+        const ParamSpec& p = Param(*t.params[i]);
+        int v = p.def;
+        if (reading && args.nextIsNumber()) {
+            v = ParamValue(step, p, args.number(step, p.cliName));
+            anyGiven = true;
+        } else {
+            reading = false;
+            if (p.follows && anyGiven)
+                v = p.followPosition(given[0]);
+        }
+        given[i] = v;
+        call.values[i] = WorkingValue(p, v, zoom);
+    }
+    if (t.page == ToolPage::Sketch && t.pointer == PointerProtocol::Command)
+        EnterPage(doc, t.page);
+    WarpProgress progress;
+    t.apply(doc, call, progress, {});
+}
+
+}  // namespace
+
+void RunStep(const std::string& step, Args& args, Document& doc, double zoom)
+{
+    if (const ToolRow* t = ToolByCliName(step)) {
+        RunToolStep(*t, args, doc, zoom);
+    } else if (step == "crop") {
+        const int X = args.coordinate(step, "X"), Y = args.coordinate(step, "Y");
+        const int W = args.positive(step, "width"), H = args.positive(step, "height");
+        QImage part = pf::CopySelection(doc.picture(), X + 1, Y + 1, X + W, Y + H);
+        if (part.isNull())
+            throw UsageError("crop: the rectangle " + std::to_string(W) + " x " + std::to_string(H) + " at "
+                             + std::to_string(X) + ", " + std::to_string(Y) + " has no pixel inside the picture");
+        doc.replace(part);
+    } else if (step == "resize") {
+        const int W = args.positive(step, "width"), H = args.positive(step, "height");
+        if (!pf::PictureSizeAllowed(W, H))
+            throw UsageError("resize: " + std::to_string(W) + " x " + std::to_string(H)
+                             + " is beyond 32767 pixels a side or 256 megapixels");
+        doc.replace(pf::ZoomInOut(doc.picture(), W, H));
+    } else {
+        throw UsageError("unknown step '" + step + "' (see --help)");
+    }
+}
+
+}  // namespace pf::cli

@@ -1,0 +1,50 @@
+// pullface-cli's steps: reading a step's words and applying it to the document, the way the editor
+// applies the same tool. The tools' steps, their arguments, defaults and help come from the table
+// of tools. Kept apart from the program's main so that benchmarks can run steps too.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace pf {
+class Document;
+}
+
+namespace pf::cli {
+
+// A bad word on the command line; the message names the step and the argument.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The command line's words, read one after another.
+class Args {
+public:
+    explicit Args(std::vector<std::string> words) : a_(std::move(words)) {}
+    bool done() const { return i_ >= a_.size(); }
+    std::string next(const std::string& what);
+    // An optional number: taken only when the next word is a number.
+    bool nextIsNumber() const { return !done() && IsNumber(a_[i_]); }
+    static bool IsNumber(const std::string& s);
+    long long number(const std::string& step, const std::string& what);
+    int coordinate(const std::string& step, const std::string& what);   // within the warps' coordinate range
+    int positive(const std::string& step, const std::string& what);     // 1 to the warps' radius limit
+    int nonNegative(const std::string& step, const std::string& what);  // 0 to the warps' radius limit
+
+private:
+    std::vector<std::string> a_;
+    size_t i_ = 0;
+};
+
+// Applies the step named `step`, reading its arguments from `args`, to the document's picture at
+// the zoom (in percent, which turns slider values into picture pixels). Warps, the smear and the
+// eraser change the picture in place and write only the square they can change, as the editor
+// does; the sketch filters, crop and resize make a new picture. On an error (UsageError, or
+// std::invalid_argument from the tools) the picture is left as it was.
+void RunStep(const std::string& step, Args& args, Document& doc, double zoom);
+
+// The usage text, with every step of the table of tools.
+std::string Usage();
+
+}  // namespace pf::cli
