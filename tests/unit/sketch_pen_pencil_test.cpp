@@ -211,16 +211,13 @@ TEST(SketchPencil, MatchesTheRoutinesOnHalfwayAndRandomColours)
     const std::vector<TColor> colours = HardColours();
     const QImage src = PictureOf(colours, 451);
     for (int p : {0, 10, 44, 45, 46, 60, 89}) {
-        const long double t = std::tan(p * 3.14159265358979323846264338327950288L / 180);
+        // The grey each level becomes, through the lightness routines one after another.
         int byGrey[256];
         for (int v = 0; v < 256; ++v) {
             int h, s, l0;
             RgbToHsl(v, v, v, h, s, l0);
-            int l1 = p >= 45 ? int(std::nearbyintl(t * (l0 - p - 5))) + 50
-                             : int(std::nearbyintl(t * (l0 - 55))) + (100 - p);
-            l1 = std::clamp(l1, 0, 100);
             int r, g, b;
-            HslToRgb(h, s, l1, r, g, b);
+            HslToRgb(h, s, PencilLightness(l0, p), r, g, b);
             ASSERT_TRUE(r == g && g == b);
             byGrey[v] = r;
         }

@@ -194,3 +194,29 @@ TEST_P(Resample, SidesBeyondThePictureLimits)
                 << size.width() << " x " << size.height() << " -> " << to.width() << " x " << to.height();
     }
 }
+
+// Whole pictures: the mean colour survives any resize, and the picture has the size asked for.
+TEST(ResampleWhole, KeepsTheMeanColourAndTheSize)
+{
+    auto mean = [](const QImage& img) {
+        double sum = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                sum += GetRValue(GetPixel(img, x, y));
+        return sum / (img.width() * img.height());
+    };
+    QImage flat = NewPicture(101, 77);
+    flat.fill(QColor(90, 140, 200));
+    QImage stripes = NewPicture(100, 80);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 100; ++x)
+            SetPixel(stripes, x, y, (x / 2) % 2 ? clWhite : clBlack);
+    for (QSize to : {QSize(50, 40), QSize(200, 160), QSize(37, 91)}) {
+        QImage f = ZoomInOut(flat, to.width(), to.height());
+        EXPECT_EQ(f.size(), to);
+        EXPECT_EQ(f.format(), PictureFormat);
+        EXPECT_EQ(GetPixel(f, to.width() / 2, to.height() / 2), RGBColor(90, 140, 200));
+        EXPECT_NEAR(mean(ZoomInOut(stripes, to.width(), to.height())), mean(stripes), 6.0) << to.width();
+    }
+    EXPECT_THROW(ZoomInOut(flat, 0, 10), std::invalid_argument);
+}
