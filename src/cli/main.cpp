@@ -54,8 +54,16 @@ int Run(std::vector<std::string> words)
         }
     Args args(std::move(words));
     double zoom = 100;
+    bool printSteps = false;
     std::string first = args.next("INPUT (see --help)");
-    if (first == "--zoom") {
+    for (;;) {
+        if (first == "--print-steps") {
+            printSteps = true;
+            first = args.next("INPUT (see --help)");
+            continue;
+        }
+        if (first != "--zoom")
+            break;
         const std::string z = args.next("the zoom percentage after --zoom");
         try {
             size_t used = 0;
@@ -77,11 +85,14 @@ int Run(std::vector<std::string> words)
     // The steps work on the picture in place, each on the part it changes, as in the editor.
     pf::Document doc;
     doc.replace(pf::LoadPicture(input));
+    std::vector<std::string> printed;
     while (!args.done()) {
         const std::string step = args.next("a step");
-        pf::cli::RunStep(step, args, doc, zoom);
+        pf::cli::RunStep(step, args, doc, zoom, printSteps ? &printed : nullptr);
     }
     pf::WriteFileSafely(Encode(doc.picture(), filter), output);
+    for (const std::string& line : printed)
+        std::printf("%s\n", line.c_str());
     return 0;
 }
 

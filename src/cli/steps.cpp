@@ -1,6 +1,8 @@
 #include "cli/steps.h"
 
 #include "editor/document.h"
+#include "face/caricature.h"
+#include "face/face_finder.h"
 #include "picture/picture.h"
 #include "picture/zoom.h"
 #include "tools/tool_table.h"
@@ -103,7 +105,7 @@ std::string Pad(std::string s, size_t width)
 
 std::string Usage()
 {
-    std::string u = R"(Usage: pullface-cli [--zoom PERCENT] INPUT OUTPUT [STEP ARG...]...
+    std::string u = R"(Usage: pullface-cli [--zoom PERCENT] [--print-steps] INPUT OUTPUT [STEP ARG...]...
 
 Reads INPUT (.jpg .jpeg .bmp .gif .ico .wmf .emf .png), applies the steps in order, each as one
 completed action in the editor, and writes OUTPUT by its extension (.jpg .bmp .wmf .png).
@@ -142,7 +144,13 @@ a depth may also be 0, as the spiral page's depth slider is at radii of 25 and b
     }
     u += "  " + Pad("crop X Y W H", 30) + Pad("", 36) + "crop to W x H from pixel X Y\n";
     u += "  " + Pad("resize W H", 30) + Pad("", 36) + "picture size dialog, OK\n";
+    u += "  " + Pad("caricature [S]", 30) + Pad("S 50 (1 to 100)", 36) + "exaggerate every face found\n";
     u += R"(
+caricature finds the frontal faces and applies ordinary steps to each (the eyes, forehead and
+nose bulged, the jaw squeezed, the chin pinched); with no face it fails. --print-steps prints
+every ordinary step applied, one a line, in this syntax with every value written out (a
+caricature prints its steps): given back as steps on the same input they give the same picture.
+
 A warp step is one click; a smear step one stroke from press to release. A depth of 0, or one
 that rounds to 0, leaves the picture unchanged. Resizing makes each new pixel the exact mean of
 the picture area it covers.
@@ -177,7 +185,7 @@ int ParamValue(const std::string& step, const ParamSpec& p, long long v)
 // A tool's step: its pointer arguments, then its parameters, each optional in order; a
 // parameter that follows another (the depth after the radius) takes the position its slider
 // would take for the value given before it.
-void RunToolStep(const ToolRow& t, Args& args, Document& doc, double zoom)
+void RunToolStep(const ToolRow& t, Args& args, Document& doc, double zoom, std::vector<std::string>* printed)
 {
     const std::string step = t.cliName;
     ToolCall call;
@@ -219,14 +227,53 @@ void RunToolStep(const ToolRow& t, Args& args, Document& doc, double zoom)
         EnterPage(doc, t.page);
     WarpProgress progress;
     t.apply(doc, call, progress, {});
+    if (printed) {
+        std::string text = step;
+        const auto add = [&](int v) { text += " " + std::to_string(v); };
+        if (t.pointer != PointerProtocol::Command) {
+            add(call.at.x());
+            add(call.at.y());
+        }
+        if (t.pointer == PointerProtocol::Drag) {
+            add(call.to.x());
+            add(call.to.y());
+        }
+        for (size_t i = 0; i < t.params.size(); ++i)
+            if (t.params[i])
+                add(given[i]);
+        printed->push_back(text);
+    }
+}
+
+// The one-click caricature: the faces' steps, applied as clicks would apply them.
+void RunCaricature(Args& args, Document& doc, double zoom, std::vector<std::string>* printed)
+{
+    int strength = kCaricatureStrengthDefault;
+    if (args.nextIsNumber()) {
+        const long long v = args.number("caricature", "strength");
+        if (v < kCaricatureStrengthMin || v > kCaricatureStrengthMax)
+            throw UsageError("caricature: the strength must be 1 to 100, not " + std::to_string(v));
+        strength = int(v);
+    }
+    const std::vector<Face> faces = FindFaces(doc.picture());
+    if (faces.empty())
+        throw UsageError("caricature: no face was found in the picture (faces must be frontal, whole and not too small)");
+    const std::vector<CaricatureStep> steps = PlanCaricature(faces, strength, zoom);
+    WarpProgress progress;
+    ApplyCaricatureSteps(doc, steps, zoom, progress);
+    if (printed)
+        for (const CaricatureStep& step : steps)
+            printed->push_back(step.cliText());
 }
 
 }  // namespace
 
-void RunStep(const std::string& step, Args& args, Document& doc, double zoom)
+void RunStep(const std::string& step, Args& args, Document& doc, double zoom, std::vector<std::string>* printed)
 {
     if (const ToolRow* t = ToolByCliName(step)) {
-        RunToolStep(*t, args, doc, zoom);
+        RunToolStep(*t, args, doc, zoom, printed);
+    } else if (step == "caricature") {
+        RunCaricature(args, doc, zoom, printed);
     } else if (step == "crop") {
         const int X = args.coordinate(step, "X"), Y = args.coordinate(step, "Y");
         const int W = args.positive(step, "width"), H = args.positive(step, "height");
@@ -235,12 +282,17 @@ void RunStep(const std::string& step, Args& args, Document& doc, double zoom)
             throw UsageError("crop: the rectangle " + std::to_string(W) + " x " + std::to_string(H) + " at "
                              + std::to_string(X) + ", " + std::to_string(Y) + " has no pixel inside the picture");
         doc.replace(part);
+        if (printed)
+            printed->push_back("crop " + std::to_string(X) + " " + std::to_string(Y) + " " + std::to_string(W) + " "
+                               + std::to_string(H));
     } else if (step == "resize") {
         const int W = args.positive(step, "width"), H = args.positive(step, "height");
         if (!pf::PictureSizeAllowed(W, H))
             throw UsageError("resize: " + std::to_string(W) + " x " + std::to_string(H)
                              + " is beyond 32767 pixels a side or 256 megapixels");
         doc.replace(pf::ZoomInOut(doc.picture(), W, H));
+        if (printed)
+            printed->push_back("resize " + std::to_string(W) + " " + std::to_string(H));
     } else {
         throw UsageError("unknown step '" + step + "' (see --help)");
     }

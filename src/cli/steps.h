@@ -41,8 +41,12 @@ private:
 // the zoom (in percent, which turns slider values into picture pixels). Warps, the smear and the
 // eraser change the picture in place and write only the square they can change, as the editor
 // does; the sketch filters, crop and resize make a new picture. On an error (UsageError, or
-// std::invalid_argument from the tools) the picture is left as it was.
-void RunStep(const std::string& step, Args& args, Document& doc, double zoom);
+// std::invalid_argument from the tools) the picture is left as it was (a caricature's steps
+// already applied stay: callers drop the picture on an error).
+// With `printed`, the ordinary steps applied are added to it in pullface-cli's syntax, every
+// value written out (a caricature adds the steps it is made of).
+void RunStep(const std::string& step, Args& args, Document& doc, double zoom,
+             std::vector<std::string>* printed = nullptr);
 
 // The usage text, with every step of the table of tools.
 std::string Usage();

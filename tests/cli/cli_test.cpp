@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -214,6 +215,44 @@ TEST_F(CliTool, BadArgumentsExitTwoWithOneLineAndNoOutput)
     EXPECT_EQ(RunCli({kSample, out(), "expand", "1", "2", "pen", "0"}).status, 2);
     f.open(QIODevice::ReadOnly);
     EXPECT_EQ(f.readAll(), before);
+}
+
+// The caricature's printed steps, given back on the same input, give the same picture; other
+// steps print themselves with every value written out.
+TEST_F(CliTool, PrintedStepsReplayExactly)
+{
+    const QString portrait = PULLFACE_TEST_DATA "/photos/astronaut-605x469.bmp";
+    for (const QStringList& zoom : {QStringList(), QStringList{"--zoom", "80"}}) {
+        CliRun r = RunCli(QStringList(zoom) << "--print-steps" << portrait << out("a.png") << "caricature" << "60"
+                                            << "twist-left" << "100" << "100");
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_TRUE(lines.filter(QRegularExpression("^expand ")).size() >= 2) << r.out.toStdString();
+        EXPECT_TRUE(lines.last().startsWith("twist-left 100 100 ")) << r.out.toStdString();
+        QStringList replay = QStringList(zoom) << portrait << out("b.png");
+        for (const QString& line : lines)
+            replay << line.split(' ');
+        CliRun again = RunCli(replay);
+        ASSERT_EQ(again.status, 0) << again.err.toStdString();
+        EXPECT_EQ(LoadPicture(out("a.png")), LoadPicture(out("b.png"))) << zoom.join(' ').toStdString();
+        EXPECT_NE(LoadPicture(out("a.png")), LoadPicture(portrait));
+    }
+}
+
+TEST_F(CliTool, CaricatureWithoutAFaceFailsAndWritesNothing)
+{
+    for (const QStringList& steps : {QStringList{"caricature"}, QStringList{"expand", "10", "10", "caricature", "30"}}) {
+        CliRun r = RunCli(QStringList{"--print-steps", kSample, out()} << steps);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("no face")) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_FALSE(QFile::exists(out()));
+    }
+    CliRun bad = RunCli({kSample, out(), "caricature", "101"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_TRUE(bad.err.contains("1 to 100")) << bad.err.toStdString();
 }
 
 TEST_F(CliTool, HelpPrintsTheTable)

@@ -1,0 +1,42 @@
+// The one-click caricature: for every face found, a short list of ordinary tool steps (the very
+// warps a user could click) computed from the face's geometry — both eyes bulged, the forehead
+// swollen, the nose enlarged, the jaw squeezed and the chin pinched — applied as one change.
+#pragma once
+
+#include "face/face_finder.h"
+#include "tools/tool_table.h"
+
+#include <QPoint>
+#include <array>
+#include <string>
+#include <vector>
+
+namespace pf {
+
+class Document;
+
+constexpr int kCaricatureStrengthMin = 1;
+constexpr int kCaricatureStrengthMax = 100;
+constexpr int kCaricatureStrengthDefault = 50;
+
+// One step: a tool of the table at a picture point, with its parameters as slider values (screen
+// pixels at the zoom the plan was made for), exactly as a click with those sliders would apply it.
+struct CaricatureStep {
+    ToolId tool;
+    QPoint at;
+    std::array<int, 2> values{};
+    // The step in pullface-cli's syntax, every value written out: "expand 261 130 31 10".
+    std::string cliText() const;
+};
+
+// The steps for the faces at the strength (1..100; larger is stronger: radii and depths grow),
+// with slider values for a picture shown at zoomPercent. Throws std::invalid_argument for a
+// strength outside 1..100.
+std::vector<CaricatureStep> PlanCaricature(const std::vector<Face>& faces, int strength, double zoomPercent);
+
+// Applies the steps to the document through the same tool code as clicks (no history step: the
+// caller takes one for the whole). Returns the part of the picture written.
+QRect ApplyCaricatureSteps(Document& doc, const std::vector<CaricatureStep>& steps, double zoomPercent,
+                           WarpProgress& progress);
+
+}  // namespace pf
