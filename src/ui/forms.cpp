@@ -94,6 +94,8 @@ Editor& CreateForms()
     QObject::connect(main, &TForm1::firstPageWanted, panel, &TTools::ShowFirstPage);
     // Every whole new picture (open, restore, crop, paste, resize) starts again on the first page.
     QObject::connect(e.document, &Document::historyReset, panel, &TTools::ShowFirstPage);
+    QObject::connect(main, &TForm1::caricatureWanted, panel, &TTools::RequestCaricature);
+    QObject::connect(panel, &TTools::caricatureRequested, main, Guarded(main, &TForm1::Caricature));
     QObject::connect(main, &TForm1::aboutRequested, e.About_us, [about = e.About_us] {
         about->show();
         about->raise();

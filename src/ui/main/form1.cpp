@@ -1,6 +1,8 @@
 #include "ui/main/form1.h"
 
 #include "editor/document.h"
+#include "face/caricature.h"
+#include "face/face_finder.h"
 #include "picture/picture.h"
 #include "ui/messages.h"
 #include "ui/glyphs.h"
@@ -40,6 +42,9 @@ TForm1::TForm1(Document* document, QWidget* parent) : QMainWindow(parent), doc_(
     Undo1 = View1->addAction(QStringLiteral("撤销"), this, Guarded(this, &TForm1::Undo1Click));
     Redo1 = View1->addAction(QStringLiteral("重做"), this, Guarded(this, &TForm1::Redo1Click));
     Renew = View1->addAction(QStringLiteral("恢复"), this, Guarded(this, &TForm1::RenewClick));
+    Caricature1 = View1->addAction(QStringLiteral("一键漫画"), this, Guarded(this, &TForm1::Caricature1Click));
+    Caricature1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    Caricature1->setShortcutContext(Qt::ApplicationShortcut);
     Help1 = menuBar()->addMenu(QStringLiteral("帮助"));
     Online1 = Help1->addAction(QStringLiteral("在线"), this, Guarded(this, &TForm1::Online1Click));
     Help2 = Help1->addAction(QStringLiteral("F.A.Q."), this, Guarded(this, &TForm1::Help2Click));
@@ -209,6 +214,23 @@ void TForm1::Online1Click() { QDesktopServices::openUrl(QUrl(HomePage)); }
 void TForm1::Help2Click() { QDesktopServices::openUrl(QUrl(FaqPage)); }
 
 void TForm1::About1Click() { emit aboutRequested(); }
+void TForm1::Caricature1Click() { emit caricatureWanted(); }
+
+void TForm1::Caricature(int strength)
+{
+    const std::vector<Face> faces = FindFaces(doc_->picture());
+    if (faces.empty()) {
+        ShowMessage("No face was found in the picture. The one-click caricature needs a face looking at the "
+                    "camera, whole and not too small.");
+        return;
+    }
+    const double zoom = doc_->zoomPercent();
+    WarpProgress none;
+    ApplyCaricatureSteps(*doc_, PlanCaricature(faces, strength, zoom), zoom, none);
+    doc_->backup();
+    StatusBar1->showMessage(faces.size() == 1 ? QStringLiteral("1 face changed.")
+                                              : QStringLiteral("%1 faces changed.").arg(faces.size()));
+}
 void TForm1::ImageSize1Click() { emit sizeDialogRequested(); }
 
 void TForm1::zoomStep(double factor)

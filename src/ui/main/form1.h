@@ -35,6 +35,7 @@ public:
     QAction* Undo1 = nullptr;
     QAction* Redo1 = nullptr;
     QAction* Renew = nullptr;
+    QAction* Caricature1 = nullptr;        // the one-click caricature
     QMenu* Help1 = nullptr;
     QAction* Online1 = nullptr;
     QAction* Help2 = nullptr;
@@ -101,6 +102,9 @@ public:
     void Action9Execute();                 // paste
     void SpeedButton16Click();             // print
     void SpeedButton1Click();              // e-mail
+    // The one-click caricature on every face found, as one history step; no face: a message.
+    void Caricature(int strength);
+    void Caricature1Click();               // asks the tools panel for its strength
 
     // Start-up and shut-down steps.
     void FormCreate();
@@ -120,6 +124,7 @@ signals:
     void firstPageWanted();                // the tools panel back to its first page
     void aboutRequested();
     void sizeDialogRequested();
+    void caricatureWanted();
 
 protected:
     void showEvent(QShowEvent* e) override;

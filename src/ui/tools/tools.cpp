@@ -1,6 +1,7 @@
 #include "ui/tools/tools.h"
 
 #include "editor/document.h"
+#include "face/caricature.h"
 #include "picture/picture.h"
 #include "tools/tool_settings.h"
 #include "ui/messages.h"
@@ -105,6 +106,16 @@ TTools::TTools(Document* document, ToolSettings* tools, QWidget* parent)
     Label4 = MakeLabel(page0, 8, 157, Caption(ParamId::DistortDepth));
     TrackBar2 = MakeSlider(page0, 32, 152, 161, 17, ParamId::DistortDepth);
     Label5 = MakeLabel(page0, 192, 157, Number(ParamId::DistortDepth));
+    // The one-click caricature: every face found exaggerated, at a strength of 1 to 100.
+    LabelStrength = MakeLabel(page0, 8, 195, QStringLiteral("强度"));
+    TrackBarStrength = new TTrackBar(kCaricatureStrengthMin, kCaricatureStrengthMax, kCaricatureStrengthDefault, page0);
+    TrackBarStrength->setGeometry(32, 190, 105, 17);
+    TrackBarStrength->setTickInterval(10);
+    TrackBarStrength->setPageStep(10);
+    TrackBarStrength->setToolTip(QStringLiteral("漫画强度"));
+    ButtonCaricature = new QPushButton(QStringLiteral("一键漫画"), page0);
+    ButtonCaricature->setGeometry(142, 186, 70, 24);
+    ButtonCaricature->setToolTip(QStringLiteral("找到每张脸，一键夸张 (Ctrl+K)"));
 
     // Spiral page.
     group1 = new QButtonGroup(this);
@@ -163,6 +174,7 @@ TTools::TTools(Document* document, ToolSettings* tools, QWidget* parent)
     connect(TrackBar7, &QSlider::valueChanged, this, Guarded(this, &TTools::TrackBar7Change));
     connect(TrackBar8, &QSlider::valueChanged, this, Guarded(this, &TTools::TrackBar8Change));
     connect(TabbedNotebook1, &QTabWidget::currentChanged, this, Guarded(this, &TTools::TabbedNotebook1Change));
+    connect(ButtonCaricature, &QPushButton::clicked, this, Guarded(this, &TTools::RequestCaricature));
 }
 
 TTrackBar* TTools::slider(ParamId id) const
@@ -331,6 +343,8 @@ void TTools::SelectModeChanged(bool on)
 {
     TabbedNotebook1->setToolTip(on ? QStringLiteral("选择剪切区域 ") : QString());
 }
+
+void TTools::RequestCaricature() { emit caricatureRequested(TrackBarStrength->Position()); }
 
 void TTools::applyCommand(ToolId id)
 {

@@ -8,6 +8,7 @@
 
 #include <QButtonGroup>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -41,6 +42,9 @@ public:
     QLabel* Label4 = nullptr;
     TTrackBar* TrackBar2 = nullptr;        // depth ("cursor")
     QLabel* Label5 = nullptr;
+    QLabel* LabelStrength = nullptr;
+    TTrackBar* TrackBarStrength = nullptr; // the caricature's strength
+    QPushButton* ButtonCaricature = nullptr;
     // Spiral page.
     QToolButton* SpeedButton11 = nullptr;  // twist right
     QToolButton* SpeedButton12 = nullptr;  // twist left
@@ -98,11 +102,16 @@ public:
     void ShowEraserControls(bool on);
     // The hint on the pages while the main window is in select mode.
     void SelectModeChanged(bool on);
+    // The one-click caricature at the strength slider's value.
+    void RequestCaricature();
 
     // The slider of a parameter, and the tool a button stands for.
     TTrackBar* slider(ParamId id) const;
     QToolButton* button(ToolId id) const;
     QRadioButton* shapeButton(int shape) const;
+
+signals:
+    void caricatureRequested(int strength);
 
 private:
     void choose(ToolId id);
