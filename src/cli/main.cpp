@@ -1,4 +1,5 @@
 // pullface-cli: applies the editor's tools to picture files, one step after another.
+#include "cli/file_names.h"
 #include "cli/steps.h"
 #include "editor/document.h"
 #include "picture/formats/formats.h"
@@ -7,6 +8,7 @@
 #include "tools/tool_table.h"
 #include "warps/warps.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <cmath>
@@ -47,23 +49,35 @@ QByteArray Encode(const QImage& picture, int filter)
 
 int Run(std::vector<std::string> words)
 {
-    for (const std::string& w : words)
-        if (w == "--help" || w == "-h") {
-            std::fputs(pf::cli::Usage().c_str(), stdout);
-            return 0;
-        }
+    if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
+        std::fputs(pf::cli::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (words.size() == 1 && words[0] == "--version") {
+        std::printf("pullface-cli %s\n", PULLFACE_VERSION);
+        return 0;
+    }
+    // Options come before INPUT; "--" ends them (for a file name starting with "-"). A word
+    // starting with "-" that is no number is an error anywhere else.
     Args args(std::move(words));
     double zoom = 100;
     bool printSteps = false;
     std::string first = args.next("INPUT (see --help)");
     for (;;) {
+        if (first == "--") {
+            first = args.next("INPUT (see --help)");
+            break;
+        }
         if (first == "--print-steps") {
             printSteps = true;
             first = args.next("INPUT (see --help)");
             continue;
         }
-        if (first != "--zoom")
+        if (first != "--zoom") {
+            if (first.size() > 1 && first[0] == '-')
+                throw UsageError("unknown option '" + first + "' (see --help)");
             break;
+        }
         const std::string z = args.next("the zoom percentage after --zoom");
         try {
             size_t used = 0;
@@ -77,20 +91,24 @@ int Run(std::vector<std::string> words)
             throw UsageError("--zoom: " + z + " is outside 1 to 6400 percent");
         first = args.next("INPUT (see --help)");
     }
-    const QString input = QString::fromLocal8Bit(first.c_str());
-    const QString output = QString::fromLocal8Bit(args.next("OUTPUT (see --help)").c_str());
+    // File names are bytes, taken as they are (see file_names.h).
+    const std::string inputName = first;
+    const std::string outputName = args.next("OUTPUT (see --help)");
+    if (outputName.size() > 1 && outputName[0] == '-')
+        throw UsageError("unknown option '" + outputName + "' (see --help)");
+    const QString output = pf::cli::ShownName(outputName);
     const int filter = OutputFilter(output);
     if (filter == 0)
         throw UsageError("cannot write '" + output.toStdString() + "': the name must end in .jpg, .bmp, .wmf or .png");
     // The steps work on the picture in place, each on the part it changes, as in the editor.
     pf::Document doc;
-    doc.replace(pf::LoadPicture(input));
+    doc.replace(pf::cli::LoadPictureNamed(inputName));
     std::vector<std::string> printed;
     while (!args.done()) {
         const std::string step = args.next("a step");
         pf::cli::RunStep(step, args, doc, zoom, printSteps ? &printed : nullptr);
     }
-    pf::WriteFileSafely(Encode(doc.picture(), filter), output);
+    pf::cli::WriteFileNamed(Encode(doc.picture(), filter), outputName);
     for (const std::string& line : printed)
         std::printf("%s\n", line.c_str());
     return 0;
@@ -107,7 +125,11 @@ int main(int argc, char** argv)
     qInstallMessageHandler(Quiet);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);   // metafiles are drawn with the application's fonts
+    // Metafiles are drawn with the application's fonts, so there must be one; but the command line
+    // is ours alone: Qt's own options (-platform, -style, ...) never reach it.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QGuiApplication app(qtArgc, qtArgv);
     std::vector<std::string> words(argv + 1, argv + argc);
     try {
         return Run(std::move(words));

@@ -9,6 +9,7 @@
 #include "warps/warps.h"
 
 #include <QPoint>
+#include <QString>
 #include <array>
 #include <cstdio>
 
@@ -31,7 +32,7 @@ bool Args::IsNumber(const std::string& s)
     for (; k < s.size(); ++k)
         if (s[k] < '0' || s[k] > '9')
             return false;
-    return s.size() < 11;
+    return true;   // of any length: a number too large for its step is that step's error
 }
 
 long long Args::number(const std::string& step, const std::string& what)
@@ -39,6 +40,10 @@ long long Args::number(const std::string& step, const std::string& what)
     const std::string s = next(what + " for " + step);
     if (!IsNumber(s))
         throw UsageError(step + ": " + what + " '" + s + "' is not a whole number");
+    // Every step's range ends long before long long does: a longer number is out of range as given.
+    const size_t first = s.find_first_not_of("+-0");
+    if (first != std::string::npos && s.size() - first > 15)
+        throw UsageError(step + ": " + what + " " + s + " is out of range");
     return std::stoll(s);
 }
 
@@ -222,6 +227,9 @@ void RunToolStep(const ToolRow& t, Args& args, Document& doc, double zoom, std::
         }
         given[i] = v;
         call.values[i] = WorkingValue(p, v, zoom);
+        if (call.values[i] > kMaxWarpRadius)
+            throw UsageError(step + ": the " + std::string(p.cliName) + " " + std::to_string(v) + " is too large at "
+                             + QString::number(zoom).toStdString() + " % zoom");
     }
     if (t.page == ToolPage::Sketch && t.pointer == PointerProtocol::Command)
         EnterPage(doc, t.page);
@@ -293,6 +301,8 @@ void RunStep(const std::string& step, Args& args, Document& doc, double zoom, st
         doc.replace(pf::ZoomInOut(doc.picture(), W, H));
         if (printed)
             printed->push_back("resize " + std::to_string(W) + " " + std::to_string(H));
+    } else if (step.size() > 1 && step[0] == '-') {
+        throw UsageError("unknown option '" + step + "' (see --help)");
     } else {
         throw UsageError("unknown step '" + step + "' (see --help)");
     }

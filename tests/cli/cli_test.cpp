@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sys/stat.h>
+
 using namespace pf;
 
 namespace {
@@ -253,6 +256,72 @@ TEST_F(CliTool, CaricatureWithoutAFaceFailsAndWritesNothing)
     CliRun bad = RunCli({kSample, out(), "caricature", "101"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_TRUE(bad.err.contains("1 to 100")) << bad.err.toStdString();
+}
+
+// The command line is the tool's alone: Qt's options are unknown options here, help and version
+// only as the sole argument, numbers of any length are numbers, and messages give the values as
+// typed, never internal names.
+TEST_F(CliTool, OptionsAndNumbersAreTheToolsOwn)
+{
+    struct Case { QStringList args; int status; const char* says; };
+    const Case cases[] = {
+        {{"-platform", "xyz", kSample, out()}, 2, "unknown option '-platform'"},
+        {{kSample, out(), "-style", "fusion"}, 2, "unknown option '-style'"},
+        {{kSample, out(), "expand", "1", "2", "-reverse"}, 2, "unknown option '-reverse'"},
+        {{kSample, out(), "expand", "1", "2", "-h"}, 2, "unknown option '-h'"},
+        {{kSample, out(), "expand", "99999999999", "2"}, 2, "X 99999999999 is out of range"},
+        {{kSample, out(), "expand", "1", "2", "123456789012345678901234567890"}, 2,
+         "radius 123456789012345678901234567890 is out of range"},
+        {{"--zoom", "1", kSample, out(), "expand", "10", "10", "1048576"}, 2, "radius 1048576 is too large at 1 % zoom"},
+        {{"--version"}, 0, "pullface-cli 5.95"},
+        {{"-h"}, 0, "Usage: pullface-cli"},
+    };
+    for (const Case& c : cases) {
+        CliRun r = RunCli(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.join(' ').toStdString();
+        EXPECT_TRUE((r.err + r.out).contains(QLatin1String(c.says))) << (r.err + r.out).toStdString();
+        EXPECT_FALSE(r.err.contains("Spherical")) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out())) << c.args.join(' ').toStdString();
+    }
+}
+
+// Names that aren't text in the locale name their files exactly, in and out.
+TEST_F(CliTool, FileNamesAreBytes)
+{
+    const QByteArray in = QFile::encodeName(dir.path()) + "/caf\xe9.bmp";
+    const QByteArray outName = QFile::encodeName(dir.path()) + "/r\xe9sultat.png";
+    QFile sample(kSample);
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QByteArray bytes = sample.readAll();
+    {
+        std::FILE* f = std::fopen(in.constData(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+        std::fclose(f);
+    }
+    // QProcess can't pass such bytes: run the tool through a shell that reads them from files.
+    QFile script(dir.filePath("run.sh"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("exec \"" PULLFACE_CLI "\" \"$(cat \"$1\")\" \"$(cat \"$2\")\" redeye\n");
+    script.close();
+    QFile inFile(dir.filePath("in.txt")), outFile(dir.filePath("out.txt"));
+    ASSERT_TRUE(inFile.open(QIODevice::WriteOnly) && outFile.open(QIODevice::WriteOnly));
+    inFile.write(in);
+    outFile.write(outName);
+    inFile.close();
+    outFile.close();
+    QProcess p;
+    p.start("sh", {script.fileName(), inFile.fileName(), outFile.fileName()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(outName.constData(), &st), 0) << "the output is not under its own name";
+    std::FILE* f = std::fopen(outName.constData(), "rb");
+    ASSERT_NE(f, nullptr);
+    QByteArray png(qsizetype(st.st_size), 0);
+    ASSERT_EQ(std::fread(png.data(), 1, size_t(png.size()), f), size_t(png.size()));
+    std::fclose(f);
+    EXPECT_EQ(QImage::fromData(png).convertToFormat(PictureFormat), RedEye(Sample()));
 }
 
 TEST_F(CliTool, HelpPrintsTheTable)
