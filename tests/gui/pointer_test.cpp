@@ -1,6 +1,8 @@
 #include "gui_fixture.h"
 
 #include <QMouseEvent>
+#include <QScrollArea>
+#include "warps/warps.h"
 #include <QRadioButton>
 #include <optional>
 #include <QScrollBar>
@@ -197,13 +199,84 @@ TEST_F(Pointer, UserScrollDropsTheBandProgramScrollKeepsIt)
     press({10, 20});
     move({60, 70}, Qt::LeftButton);
     release({60, 70});
+    const int right = 60 + image()->x();   // the band is kept in the view's coordinates
     ASSERT_TRUE(Form1->SpeedButton11->isEnabled());
     Work_area->HorzScrollBar()->setValue(30);   // the program scrolls: nothing happens
-    EXPECT_EQ(Work_area->Rect1.Right, 60);
+    EXPECT_EQ(Work_area->Rect1.Right, right);
     EXPECT_TRUE(Form1->SpeedButton11->isEnabled());
     Work_area->HorzScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);   // the user scrolls
     EXPECT_EQ(Work_area->Rect1.Left, 0);
     EXPECT_EQ(Work_area->Rect1.Right, 0);
     EXPECT_FALSE(Form1->SpeedButton11->isEnabled());
     EXPECT_FALSE(Form1->action(6)->isEnabled());
+}
+
+// The wheel keeps the picture point under the pointer in place; the zoom keys keep the middle of
+// the view.
+TEST_F(Pointer, ZoomKeepsThePointUnderThePointerOrTheMiddleOfTheView)
+{
+    for (int i = 0; i < 4; ++i)
+        Form1->SpeedButton9Click();   // 244 %: the picture is larger than the view
+    QCoreApplication::processEvents();
+    QWidget* view = Work_area->scroll->viewport();
+    auto pictureAt = [&](QPoint v) {   // the picture point (in picture pixels) at a view point
+        const QPoint c = image()->mapFrom(view, v);
+        return QPointF(c.x() * 100.0 / doc->zoomPercent(), c.y() * 100.0 / doc->zoomPercent());
+    };
+    const QPoint centre = view->rect().center();
+    const QPointF middle = pictureAt(centre);
+    Form1->SpeedButton9Click();
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(pictureAt(centre).x(), middle.x(), 1.0);
+    EXPECT_NEAR(pictureAt(centre).y(), middle.y(), 1.0);
+
+    const QPoint at(150, 120);
+    const QPointF under = pictureAt(at);
+    QWheelEvent wheel(QPointF(image()->mapFrom(view, at)), QPointF(view->mapToGlobal(at)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    Work_area->pointer.mouseInside = true;
+    QCoreApplication::sendEvent(image(), &wheel);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(doc->zoomPercent(), 381.5, 0.1);
+    EXPECT_NEAR(pictureAt(at).x(), under.x(), 1.0);
+    EXPECT_NEAR(pictureAt(at).y(), under.y(), 1.0);
+}
+
+TEST_F(Pointer, BrushCircleGoesWhenThePointerLeavesOnZoomAndOnANewPicture)
+{
+    move({100, 100}, Qt::NoButton);
+    EXPECT_TRUE(Work_area->brushShown);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(image(), &leave);
+    EXPECT_FALSE(Work_area->brushShown);
+    move({100, 100}, Qt::NoButton);
+    Form1->SpeedButton8Click();
+    EXPECT_FALSE(Work_area->brushShown);
+    move({100, 100}, Qt::NoButton);
+    Form1->RenewClick();
+    EXPECT_FALSE(Work_area->brushShown);
+}
+
+// While the smear is dragged the picture shows the stroke so far without taking it; the release
+// gives exactly the smear from the press to the release point.
+TEST_F(Pointer, LiveSmearShowsTheStrokeAndTheReleaseAppliesTheSmear)
+{
+    const QImage sample = picture();
+    Tools->TabbedNotebook1->setCurrentIndex(1);
+    Tools->SpeedButton3->click();
+    press({200, 150});
+    move({220, 160}, Qt::LeftButton);
+    move({240, 170}, Qt::LeftButton);
+    EXPECT_EQ(picture(), sample);   // shown only
+    const QImage shown = image()->grab().toImage().convertToFormat(QImage::Format_RGB888);
+    QImage want = sample.copy();
+    WarpProgress none;
+    ApplySmear(sample, want, QPoint(0, 0), 200, 150, 240, 170, 100, none);
+    // Away from the stroke's line, the screen shows the smeared picture.
+    const QPoint probe(160, 200);
+    EXPECT_EQ(QColor(shown.pixel(probe)).rgb(), QColor(want.pixel(probe)).rgb());
+    EXPECT_NE(QColor(shown.pixel(probe)).rgb(), QColor(sample.pixel(probe)).rgb());
+    release({240, 170});
+    EXPECT_EQ(picture(), want);
+    EXPECT_EQ(history().undoDepth, 1);
 }

@@ -17,6 +17,12 @@ TImage::TImage(const Document* document, QWidget* parent) : QWidget(parent), doc
 
 const QImage& TImage::picture() const { return document_->picture(); }
 
+void TImage::setPreview(const QImage& part, QPoint origin)
+{
+    preview_ = part;
+    previewOrigin_ = origin;
+}
+
 void TImage::repaintPicture(const QRect& r)
 {
     const QImage& picture_ = picture();
@@ -43,18 +49,23 @@ void TImage::paintEvent(QPaintEvent* e)
         p.fillRect(e->rect(), palette().window());
         return;
     }
+    const double sx = double(width()) / picture_.width(), sy = double(height()) / picture_.height();
     if (picture_.size() == size()) {
         p.drawImage(e->rect().topLeft(), picture_, e->rect());
-        return;
+    } else {
+        // Enlarged views stay sharp (nearest pixel); reduced views are smoothed.
+        const bool reducing = width() < picture_.width() || height() < picture_.height();
+        p.setRenderHint(QPainter::SmoothPixmapTransform, reducing);
+        // Draw only the part of the picture under the exposed rectangle.
+        const QRect dst = e->rect();
+        const QRectF src(dst.left() / sx, dst.top() / sy, dst.width() / sx, dst.height() / sy);
+        p.drawImage(QRectF(dst), picture_, src);
     }
-    // Enlarged views stay sharp (nearest pixel); reduced views are smoothed.
-    const bool reducing = width() < picture_.width() || height() < picture_.height();
-    p.setRenderHint(QPainter::SmoothPixmapTransform, reducing);
-    const double sx = double(picture_.width()) / width(), sy = double(picture_.height()) / height();
-    // Draw only the part of the picture under the exposed rectangle.
-    const QRect dst = e->rect();
-    const QRectF src(dst.left() * sx, dst.top() * sy, dst.width() * sx, dst.height() * sy);
-    p.drawImage(QRectF(dst), picture_, src);
+    if (!preview_.isNull()) {
+        const QRectF at(previewOrigin_.x() * sx, previewOrigin_.y() * sy, preview_.width() * sx, preview_.height() * sy);
+        p.setClipRect(e->rect());
+        p.drawImage(at, preview_);
+    }
 }
 
 void TImage::mousePressEvent(QMouseEvent* e)

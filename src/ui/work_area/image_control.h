@@ -17,6 +17,9 @@ public:
     const QImage& picture() const;
     // Repaints the part of the control showing the given picture rectangle.
     void repaintPicture(const QRect& pictureRect);
+    // A part shown over the picture at `origin` (picture pixels) without being in it: a tool's
+    // result while it is still being made. A null part shows the picture alone.
+    void setPreview(const QImage& part, QPoint origin);
 
     void setHintText(const QString& hint) { setToolTip(hint); }
     QString hintText() const { return toolTip(); }
@@ -42,6 +45,8 @@ protected:
 
 private:
     const Document* document_;
+    QImage preview_;
+    QPoint previewOrigin_;
     bool showHint_ = true;
 };
 

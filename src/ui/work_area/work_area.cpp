@@ -4,6 +4,7 @@
 #include "picture/picture.h"
 #include "platform/line_dda.h"
 #include "tools/tool_settings.h"
+#include "warps/warps.h"
 #include "ui/glyphs.h"
 #include "ui/messages.h"
 
@@ -14,6 +15,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 namespace pf {
@@ -39,6 +42,13 @@ protected:
                 p.setPen(px.white ? Qt::white : Qt::black);
                 p.drawPoint(px.p);
             }
+        }
+        if (owner_->strokeShown_) {
+            p.setPen(QPen(QColor(255, 255, 255, 200), 3));
+            const QPoint a = QPoint(owner_->pointer.downX, owner_->pointer.downY) + owner_->Image1->pos();
+            p.drawLine(a, owner_->strokeEnd_);
+            p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+            p.drawLine(a, owner_->strokeEnd_);
         }
         if (owner_->brushShown) {
             p.setPen(QPen(Qt::black, 1));
@@ -121,16 +131,20 @@ TWork_area::TWork_area(Document* document, ToolSettings* tools, ProgressDisplay*
         Guard([&] { Image1MouseUp(b, s, x, y); });
     });
     connect(Image1, &TImage::entered, this, [this] { pointer.mouseInside = true; });
-    connect(Image1, &TImage::left, this, [this] { pointer.mouseInside = false; });
+    connect(Image1, &TImage::left, this, [this] {
+        pointer.mouseInside = false;
+        RemoveTheBrush();   // the circle belongs to the pointer over the picture
+    });
     // The picture shown follows the document: written parts are repainted, a new picture or
-    // zoom resizes the control to the picture's display size.
+    // zoom resizes the control to the picture's display size (the brush circle, drawn for the
+    // old picture or scale, goes).
     connect(doc_, &Document::pictureChanged, Image1, &TImage::repaintPicture);
-    auto followSize = [this] {
+    connect(doc_, &Document::pictureReplaced, this, [this] {
+        RemoveTheBrush();
         Image1->resize(DisplaySize(doc_->picture().size(), doc_->zoomPercent()));
         Image1->update();
-    };
-    connect(doc_, &Document::pictureReplaced, this, followSize);
-    connect(doc_, &Document::zoomChanged, this, followSize);
+    });
+    connect(doc_, &Document::zoomChanged, this, &TWork_area::FollowZoom);
     connect(tools_, &ToolSettings::toolChosen, this, &TWork_area::ToolChosen);
     connect(&Timer1, &QTimer::timeout, this, Guarded(this, &TWork_area::Timer1Timer));
     connect(&Timer2, &QTimer::timeout, this, &TWork_area::Timer2Timer);
@@ -190,7 +204,10 @@ bool TWork_area::eventFilter(QObject* watched, QEvent* event)
         auto* wheel = static_cast<QWheelEvent*>(event);
         const int delta = wheel->angleDelta().y();
         if (pointer.mouseInside) {
+            // The picture point under the pointer stays under it.
+            zoomAnchor_ = scroll->viewport()->mapFromGlobal(wheel->globalPosition()).toPoint();
             WheelMessageHook(delta);
+            zoomAnchor_.reset();
             return true;
         }
         auto* w = static_cast<QWidget*>(watched);
@@ -200,6 +217,21 @@ bool TWork_area::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void TWork_area::FollowZoom(double zoomPercent)
+{
+    RemoveTheBrush();
+    // The picture point at the anchor (the pointer for the wheel, else the middle of the view)
+    // stays where it is on the screen.
+    const QPoint anchor = zoomAnchor_.value_or(scroll->viewport()->rect().center());
+    const QPointF offset(anchor.x() - Image1->x(), anchor.y() - Image1->y());   // on the shown picture
+    const double ratio = zoomPercent / shownZoom_;
+    shownZoom_ = zoomPercent;
+    Image1->resize(DisplaySize(doc_->picture().size(), zoomPercent));
+    Image1->update();
+    HorzScrollBar()->setValue(int(std::lround(offset.x() * ratio - anchor.x())));
+    VertScrollBar()->setValue(int(std::lround(offset.y() * ratio - anchor.y())));
 }
 
 void TWork_area::WheelMessageHook(int delta)
@@ -291,6 +323,8 @@ void TWork_area::Image1MouseMove(Qt::MouseButtons shift, int X, int Y)
         BrushRect = QRect(QPoint(x - r, y - r), QPoint(x + r, y + r));
         DrawTheBrush();
     }
+    if (protocol == PointerProtocol::Drag && (shift & Qt::LeftButton) && pointer.buttonHeld)
+        PreviewStroke(X, Y);
     if (protocol == PointerProtocol::Paint && (shift & Qt::LeftButton)) {
         const double z = doc_->zoomPercent();
         ApplyTool(QPoint(ToPicture(X, z), ToPicture(Y, z)));
@@ -310,11 +344,58 @@ void TWork_area::Image1MouseUp(Qt::MouseButton button, Qt::MouseButtons, int X, 
     // Every press of the button on the picture with a pointer tool is one history step.
     const PointerProtocol protocol = tools_->currentRow().pointer;
     if (protocol == PointerProtocol::Drag) {
+        EndPreview();
         const double z = doc_->zoomPercent();
         ApplyTool(QPoint(pointer.clickX, pointer.clickY), QPoint(ToPicture(X, z), ToPicture(Y, z)));
     }
     if (protocol != PointerProtocol::Command)
         doc_->backup();
+    if (protocol == PointerProtocol::Paint)
+        RemoveTheBrush();
+}
+
+void TWork_area::PreviewStroke(int X, int Y)
+{
+    // The stroke so far, drawn as a line from the press point, and the smear it would make now,
+    // computed on its square only and shown over the picture. The picture itself is untouched
+    // until the release applies the stroke.
+    strokeEnd_ = QPoint(X, Y) + Image1->pos();
+    strokeShown_ = true;
+    const double z = doc_->zoomPercent();
+    const QPoint to(ToPicture(X, z), ToPicture(Y, z));
+    if (to == previewTo_ && !preview_.isNull())
+        return;
+    previewTo_ = to;
+    const ToolCall call = tools_->call(QPoint(pointer.clickX, pointer.clickY), to, z);
+    const QRect box = SmearBounds(call.at.x(), call.at.y(), call.to.x(), call.to.y(), call.values[0], doc_->picture().size());
+    const QRect old = previewBox_;
+    if (box.isEmpty()) {
+        preview_ = QImage();
+        previewBox_ = QRect();
+    } else {
+        preview_ = doc_->picture().copy(box);
+        WarpProgress none;
+        ApplySmear(doc_->picture(), preview_, box.topLeft(), call.at.x(), call.at.y(), call.to.x(), call.to.y(),
+                   call.values[0], none);
+        previewBox_ = box;
+    }
+    Image1->setPreview(preview_, previewBox_.topLeft());
+    Image1->repaintPicture(old | previewBox_);
+    overlay_->update();
+}
+
+void TWork_area::EndPreview()
+{
+    if (!strokeShown_ && preview_.isNull())
+        return;
+    strokeShown_ = false;
+    const QRect old = previewBox_;
+    preview_ = QImage();
+    previewBox_ = QRect();
+    previewTo_ = QPoint(INT_MIN, INT_MIN);
+    Image1->setPreview(QImage(), QPoint());
+    Image1->repaintPicture(old);
+    overlay_->update();
 }
 
 void TWork_area::Image1Click()

@@ -11,6 +11,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QTimer>
+#include <climits>
+#include <optional>
 #include <vector>
 
 class QScrollArea;
@@ -97,6 +99,12 @@ public:
     bool selectionBandShown() const;
     PointerConfinement confinement;
 
+    // The zoom changed: the picture is shown at the new scale around the zoom's anchor.
+    void FollowZoom(double zoomPercent);
+    // The smear's stroke while the button is held: its line and its result so far, shown only.
+    void PreviewStroke(int X, int Y);
+    void EndPreview();
+
     // Select mode switched on or off in the main window.
     void SelectModeChanged(bool on);
     // The tool chosen in the tools panel: the pointer's hint and shape follow it.
@@ -120,6 +128,15 @@ private:
     Document* doc_;
     ToolSettings* tools_;
     ProgressDisplay* progress_;
+    double shownZoom_ = 100.0;
+    std::optional<QPoint> zoomAnchor_;   // viewport point kept in place by the next zoom step
+    // The smear's stroke being dragged: its end (viewport coordinates) and the smear it would
+    // make now (picture pixels of previewBox_).
+    bool strokeShown_ = false;
+    QPoint strokeEnd_;
+    QPoint previewTo_{INT_MIN, INT_MIN};
+    QImage preview_;
+    QRect previewBox_;
     TOverlay* overlay_ = nullptr;
     bool shown_ = false;
 };
