@@ -8,6 +8,7 @@ int main(int argc, char** argv)
 {
     pf::Application app(argc, argv);
     pf::Editor& editor = pf::CreateForms();
+    pf::RestoreLayout(editor);
     // `pullface FILE` opens FILE as the open command would.
     const QStringList args = QApplication::arguments().mid(1);
     for (const QString& a : args)
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
             pf::Guard([&] { editor.Form1->OpenFile(a); });
             break;
         }
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&editor] { pf::SaveLayout(editor); });
     int rc = app.exec();
     pf::DestroyForms();
     return rc;

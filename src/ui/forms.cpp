@@ -10,6 +10,9 @@
 #include "ui/tools/tools.h"
 #include "ui/work_area/work_area.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
 #include <exception>
 
 // The resources live in a static library: their registration must be pulled in by name.
@@ -94,6 +97,9 @@ Editor& CreateForms()
     QObject::connect(main, &TForm1::firstPageWanted, panel, &TTools::ShowFirstPage);
     // Every whole new picture (open, restore, crop, paste, resize) starts again on the first page.
     QObject::connect(e.document, &Document::historyReset, panel, &TTools::ShowFirstPage);
+    QObject::connect(main, &TForm1::fitWanted, work, [work] { work->FitToWindow(false); });
+    // A picture larger than the view opens fitted; one that fits opens at the current zoom.
+    QObject::connect(main, &TForm1::pictureOpened, work, [work] { work->FitToWindow(true); });
     QObject::connect(main, &TForm1::caricatureWanted, panel, &TTools::RequestCaricature);
     QObject::connect(panel, &TTools::caricatureRequested, main, Guarded(main, &TForm1::Caricature));
     QObject::connect(main, &TForm1::aboutRequested, e.About_us, [about = e.About_us] {
@@ -109,6 +115,52 @@ Editor& CreateForms()
     work->resize(615, 504);
     panel->raise();   // stays above the frame
     return e;
+}
+
+namespace {
+
+QSettings Settings() { return QSettings(QStringLiteral("pullface"), QStringLiteral("pullface")); }
+
+// A rectangle moved and, if need be, shrunk into the screen's free area.
+QRect IntoScreen(QRect r, const QRect& screen)
+{
+    r.setWidth(std::min(r.width(), screen.width()));
+    r.setHeight(std::min(r.height(), screen.height()));
+    r.moveLeft(std::clamp(r.left(), screen.left(), screen.right() - r.width() + 1));
+    r.moveTop(std::clamp(r.top(), screen.top(), screen.bottom() - r.height() + 1));
+    return r;
+}
+
+}  // namespace
+
+void RestoreLayout(Editor& e)
+{
+    QSettings s = Settings();
+    const QScreen* screen = e.Form1->screen() ? e.Form1->screen() : QGuiApplication::primaryScreen();
+    const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
+    if (!s.contains(QStringLiteral("layout/main")) || !e.Form1->restoreGeometry(s.value(QStringLiteral("layout/main")).toByteArray())) {
+        // First start: the usual sizes, made to fit the screen.
+        e.Form1->setGeometry(IntoScreen(QRect(free.left() + 2, free.top() + 23, 885, 611), free));
+        e.Tools->setGeometry(IntoScreen(QRect(e.Form1->geometry().right() - 250, e.Form1->y() + 84, 241, 306), free));
+        return;
+    }
+    e.Tools->restoreGeometry(s.value(QStringLiteral("layout/tools")).toByteArray());
+    e.Tools->setGeometry(IntoScreen(e.Tools->geometry(), free));
+    const QRect work = s.value(QStringLiteral("layout/picture")).toRect();
+    if (work.isValid())
+        e.Work_area->setGeometry(work);
+    const int page = s.value(QStringLiteral("layout/page"), 0).toInt();
+    if (page >= 0 && page < kToolPages)
+        e.Tools->TabbedNotebook1->setCurrentIndex(page);
+}
+
+void SaveLayout(const Editor& e)
+{
+    QSettings s = Settings();
+    s.setValue(QStringLiteral("layout/main"), e.Form1->saveGeometry());
+    s.setValue(QStringLiteral("layout/tools"), e.Tools->saveGeometry());
+    s.setValue(QStringLiteral("layout/picture"), e.Work_area->geometry());
+    s.setValue(QStringLiteral("layout/page"), e.Tools->TabbedNotebook1->currentIndex());
 }
 
 void DestroyForms()

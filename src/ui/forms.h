@@ -44,4 +44,9 @@ Editor& CreateForms();
 // Shut-down: destroys the windows and the document.
 void DestroyForms();
 
+// The windows' sizes and places and the tools panel's page, as the user left them (kept in the
+// user's settings); on the first start, the usual sizes where they fit the screen.
+void RestoreLayout(Editor& editor);
+void SaveLayout(const Editor& editor);
+
 }  // namespace pf

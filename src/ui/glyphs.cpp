@@ -83,6 +83,25 @@ void Draw(QPainter& p, const QString& n)
         p.drawLine(QPointF(6, 8), QPointF(12, 8));
         if (n == "zoomin")
             p.drawLine(QPointF(9, 5), QPointF(9, 11));
+    } else if (n == "zoomfit" || n == "zoomactual") {
+        // A magnifier over a frame (fit) or with "1:1" (actual size).
+        p.setPen(QPen(kInk, 1));
+        if (n == "zoomfit") {
+            p.drawRect(QRectF(1.5, 1.5, 21, 17));
+        }
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(4, 3, 11, 11));
+        p.setPen(QPen(kInk, 2.5));
+        p.drawLine(QPointF(13.5, 12.5), QPointF(19, 17));
+        p.setPen(QPen(kBlue, 1.2));
+        if (n == "zoomfit") {
+            p.drawRect(QRectF(6.5, 5.5, 6, 6));
+        } else {
+            QFont f = p.font();
+            f.setPixelSize(6);
+            p.setFont(f);
+            p.drawText(QRectF(4, 3, 11, 11), Qt::AlignCenter, QStringLiteral("1:1"));
+        }
     } else if (n == "select") {
         p.setPen(QPen(kInk, 1, Qt::DashLine));
         p.drawRect(QRectF(3.5, 3.5, 17, 13));

@@ -5,6 +5,7 @@
 
 #include <QProgressBar>
 #include <QSlider>
+#include <algorithm>
 
 namespace pf {
 
@@ -16,23 +17,36 @@ public:
         QSlider::setRange(min, max);
         QSlider::setValue(position);
         setTickPosition(QSlider::TicksBelow);
-        setTickInterval(1);
-        setPageStep(1);
+        refreshSteps();
     }
     int Position() const { return value(); }
     int Min() const { return minimum(); }
     int Max() const { return maximum(); }
     void SetMax(int m)
     {
-        if (m >= minimum())
+        if (m >= minimum()) {
             setMaximum(m);   // clamps the position, signalling only a real change
+            refreshSteps();
+        }
     }
     void SetMin(int m)
     {
-        if (m <= maximum())
+        if (m <= maximum()) {
             setMinimum(m);
+            refreshSteps();
+        }
     }
     void SetPosition(int p) { setValue(p); }
+
+private:
+    // Page Up/Down and a click in the groove move by about a tenth of the range, and the tick
+    // marks stand that far apart.
+    void refreshSteps()
+    {
+        const int step = std::max(1, (maximum() - minimum() + 5) / 10);
+        setPageStep(step);
+        setTickInterval(step);
+    }
 };
 
 // A progress bar whose position is clamped into its range (never ignored when outside).

@@ -37,13 +37,18 @@ e2e_start_x() {
   e2e_fail "Xvfb did not start"
 }
 
+# The main window's title: "Pullface v5.95", or "NAME — Pullface v5.95" with a file open.
+E2E_MAIN_TITLE='^(.* — )?Pullface v5\.95$'
+
 e2e_start_editor() {
   export XDG_RUNTIME_DIR=$E2E_DIR/runtime; mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  # Settings and recovery copies of this run only: nothing of the user's or of another test.
+  export XDG_CONFIG_HOME=${XDG_CONFIG_HOME_E2E:-$E2E_DIR/config} XDG_CACHE_HOME=${XDG_CACHE_HOME_E2E:-$E2E_DIR/cache}
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
   "$@" >"$E2E_DIR/editor.log" 2>&1 &
   E2E_PIDS+=($!)
   for _ in $(seq 100); do
-    xdotool search --name "^Pullface v5.95\$" >/dev/null 2>&1 && { sleep 1; return 0; }
+    xdotool search --name "$E2E_MAIN_TITLE" >/dev/null 2>&1 && { sleep 1; return 0; }
     sleep 0.2
   done
   e2e_fail "the editor's windows did not appear"
@@ -235,7 +240,7 @@ e2e_py() { python3 "$E2E_DIR/regions.py" "$@"; }
 e2e_window() {
   local id
   for _ in $(seq 50); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) && [[ -n $id ]] && { echo "$id"; return 0; }
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [[ -n $id ]] && { echo "$id"; return 0; }
     sleep 0.2
   done
   e2e_fail "no window titled $1"
@@ -370,8 +375,8 @@ e2e_keys() {
 e2e_setup_editor() {
   e2e_start_x
   e2e_start_editor "$@"
-  E2E_MAIN=$(e2e_window "Pullface v5.95")
-  E2E_TOOLS=$(e2e_window "工具")
+  E2E_MAIN=$(e2e_window "$E2E_MAIN_TITLE")
+  E2E_TOOLS=$(e2e_window "^工具\$")
   e2e_geometry "$E2E_MAIN" MAIN
   e2e_geometry "$E2E_TOOLS" TOOLS
   E2E_REST_X=$((MAIN_X + MAIN_W / 2)); E2E_REST_Y=$((MAIN_Y + MAIN_H - 8))

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The mouse wheel over the picture in the real editor, driven through X input only: one notch away
 # from the user zooms out to 80 %, one towards the user zooms in by 1.25; the toolbar's zoom read-out
-# changes with every step and the picture is shown at the new size.
+# changes with every step and the picture is shown at the new size, the picture point under the
+# pointer staying under it.
 set -euo pipefail
 pullface=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,8 +14,8 @@ s0=$E2E_DIR/z100.png
 e2e_screenshot "$s0"
 e2e_expect_sample_shown "$s0"
 pic=("$PIC_X" "$PIC_Y" "$PIC_W" "$PIC_H")
-# The zoom read-out sits on the toolbar at (184, 6) of its panel: about (188, 29) in the main window.
-label=($((MAIN_X + 182)) $((MAIN_Y + 24)) 48 20)   # up to the select button's glyph
+# The zoom read-out sits on the toolbar at (240, 6) of its panel: about (244, 29) in the main window.
+label=($((MAIN_X + 238)) $((MAIN_Y + 24)) 84 20)   # up to the select button
 
 # wheel BUTTON BEFORE AFTER: one wheel notch (xdotool button 4 away from the user, 5 towards) over the
 # picture's top-left part, then the pointer off the picture; waits for the read-out to change.
@@ -25,12 +26,14 @@ wheel() {
   e2e_shot_settled "$3" "${pic[@]}"
 }
 
-# expect_scaled SHOT W H: the picture is shown scaled to W x H from the same top-left corner; compared
-# over its part that is surely on the screen, with room for the two scalers' different filters.
+# expect_scaled SHOT W H [OX OY]: the picture is shown scaled to W x H, its point (OX, OY) of the
+# scaled picture at the view's top-left corner; compared over its part that is surely on the
+# screen, with room for the two scalers' different filters.
 expect_scaled() {
   convert "$sample" -resize "${2}x${3}!" "$E2E_DIR/scaled.png"
-  local w=$(($2 < 560 ? $2 : 560)) h=$(($3 < 420 ? $3 : 420)) mean largest unscaled
-  read -r mean largest <<<"$(e2e_py match "$1" "$E2E_DIR/scaled.png" "$PIC_X" "$PIC_Y" 0 0 "$w" "$h")"
+  local ox=${4:-0} oy=${5:-0}
+  local w=$(($2 - ox < 520 ? $2 - ox : 520)) h=$(($3 - oy < 400 ? $3 - oy : 400)) mean largest unscaled
+  read -r mean largest <<<"$(e2e_py match "$1" "$E2E_DIR/scaled.png" $((PIC_X - ox)) $((PIC_Y - oy)) "$ox" "$oy" "$w" "$h")"
   read -r unscaled largest <<<"$(e2e_py match "$1" "$sample" "$PIC_X" "$PIC_Y" 0 0 "$w" "$h")"
   echo "$(basename "$1"): mean difference $mean from the picture scaled to ${2}x$3, $unscaled from it unscaled"
   python3 -c "import sys; sys.exit(not ($mean < 6 and $mean * 3 < $unscaled))" ||
@@ -48,9 +51,10 @@ wheel 5 "$E2E_DIR/z80.png" "$E2E_DIR/z100b.png"
 e2e_expect_sample_shown "$E2E_DIR/z100b.png"
 [[ "$PIC_X $PIC_Y" == "${pic[0]} ${pic[1]}" ]] || e2e_fail "at 100 % again the picture moved to $PIC_X $PIC_Y"
 
-# Towards the user again: 125.0 %, the sample shown 756 x 586 (scrolled into the window's view).
+# Towards the user again: 125.0 %, the sample shown 756 x 586, scrolled so that the point under the
+# pointer (150, 120) stays there: its view starts at (187.5 - 150, 150 - 120), rounded (38, 30).
 wheel 5 "$E2E_DIR/z100b.png" "$E2E_DIR/z125.png"
-expect_scaled "$E2E_DIR/z125.png" 756 586
+expect_scaled "$E2E_DIR/z125.png" 756 586 38 30
 
 # Every read-out differs from the others ("100%", "80.0%", "100.0%", "125.0%").
 shots=(z100 z80 z100b z125)

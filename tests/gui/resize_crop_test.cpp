@@ -148,12 +148,15 @@ TEST_F(GuiTest, SelectCropAndRestore)
     EXPECT_EQ(picture(), sample);
 }
 
-TEST_F(GuiTest, SelectPressedTwiceShowsCropPressedAndDisabled)
+TEST_F(GuiTest, SelectIsShownPressedExactlyWhileItIsOn)
 {
     Form1->SpeedButton2->click();
+    EXPECT_TRUE(doc->selectMode);
+    EXPECT_TRUE(Form1->SpeedButton2->isChecked());
     Form1->SpeedButton2->click();
     EXPECT_FALSE(doc->selectMode);
-    EXPECT_TRUE(Form1->SpeedButton11->isChecked());
+    EXPECT_FALSE(Form1->SpeedButton2->isChecked());
+    EXPECT_FALSE(Form1->SpeedButton11->isChecked());   // a disabled button is never drawn pressed
     EXPECT_FALSE(Form1->SpeedButton11->isEnabled());
     EXPECT_TRUE(image()->showHint());
 }
@@ -233,5 +236,5 @@ TEST_F(GuiTest, PasteAnImageOrNothing)
     EXPECT_EQ(picture(), again);
     EXPECT_FALSE(Form1->Undo1->isEnabled());
     EXPECT_FALSE(doc->selectMode);
-    EXPECT_TRUE(Form1->SpeedButton11->isChecked());
+    EXPECT_FALSE(Form1->SpeedButton2->isChecked());
 }

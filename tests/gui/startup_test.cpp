@@ -52,20 +52,23 @@ TEST_F(GuiTest, MenuToolbarAndShortcuts)
                           {Form1->ImageSize1, "图片大小", true}, {Form1->Undo1, "撤销", false},
                           {Form1->Redo1, "重做", false}, {Form1->Renew, "恢复", true}, {Form1->Online1, "在线", true},
                           {Form1->Help2, "F.A.Q.", true}, {Form1->About1, "关于", true}}) {
-        EXPECT_EQ(i.a->text(), QString::fromUtf8(i.text));
+        EXPECT_EQ(i.a->text().section(QLatin1Char('\t'), 0, 0), QString::fromUtf8(i.text));   // the caption, then the key
         EXPECT_EQ(i.a->isEnabled(), i.enabled) << i.text;
     }
     // At start only what can act is enabled: nothing to undo, redo or crop yet.
     for (QAbstractButton* b : Form1->toolbarGroup->buttons())
         EXPECT_EQ(b->isEnabled(), b != Form1->SpeedButton5 && b != Form1->SpeedButton10 && b != Form1->SpeedButton11)
             << b->toolTip().toStdString();
-    // The pressed button stays pressed until another is pressed; pressing it again keeps it so.
-    Form1->SpeedButton6->click();
-    EXPECT_TRUE(Form1->SpeedButton6->isChecked());
-    Form1->SpeedButton6->click();
-    EXPECT_TRUE(Form1->SpeedButton6->isChecked());
-    Form1->SpeedButton8->click();
-    EXPECT_FALSE(Form1->SpeedButton6->isChecked());
+    // Commands don't stay drawn pressed; only select, a mode, does while it is on.
+    for (QAbstractButton* b : {Form1->SpeedButton6, Form1->SpeedButton8, Form1->SpeedButton9, Form1->ButtonFit}) {
+        b->click();
+        EXPECT_FALSE(b->isChecked()) << b->toolTip().toStdString();
+    }
+    Form1->SpeedButton2->click();
+    EXPECT_TRUE(Form1->SpeedButton2->isChecked());
+    // The menus show their commands' keys.
+    EXPECT_TRUE(Form1->Open1->text().endsWith("\tCtrl+O")) << Form1->Open1->text().toStdString();
+    EXPECT_TRUE(Form1->ZoomFit1->text().endsWith("\tCtrl+0"));
 
     const std::pair<int, QKeySequence> keys[] = {
         {1, QKeySequence("Ctrl+O")}, {2, QKeySequence("Ctrl+S")}, {3, QKeySequence("Ctrl+Q")},

@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <QDesktopServices>
 #include <QMenuBar>
@@ -42,6 +43,10 @@ TForm1::TForm1(Document* document, QWidget* parent) : QMainWindow(parent), doc_(
     Undo1 = View1->addAction(QStringLiteral("撤销"), this, Guarded(this, &TForm1::Undo1Click));
     Redo1 = View1->addAction(QStringLiteral("重做"), this, Guarded(this, &TForm1::Redo1Click));
     Renew = View1->addAction(QStringLiteral("恢复"), this, Guarded(this, &TForm1::RenewClick));
+    View1->addSeparator();
+    ZoomFit1 = View1->addAction(QStringLiteral("适合窗口"), this, Guarded(this, &TForm1::ZoomFitClick));
+    ZoomActual1 = View1->addAction(QStringLiteral("实际大小"), this, Guarded(this, &TForm1::ZoomActualClick));
+    View1->addSeparator();
     Caricature1 = View1->addAction(QStringLiteral("一键漫画"), this, Guarded(this, &TForm1::Caricature1Click));
     Caricature1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     Caricature1->setShortcutContext(Qt::ApplicationShortcut);
@@ -59,10 +64,10 @@ TForm1::TForm1(Document* document, QWidget* parent) : QMainWindow(parent), doc_(
     ToolBar1->setFixedHeight(29);
     ToolBar1->toggleViewAction()->setEnabled(false);
     Panel3 = new QWidget;
-    Panel3->setFixedSize(355, 22 + 2);
+    Panel3->setFixedSize(459, 22 + 2);
     ToolBar1->addWidget(Panel3);
     toolbarGroup = new QButtonGroup(this);
-    toolbarGroup->setExclusive(true);
+    toolbarGroup->setExclusive(false);
     struct Def { QToolButton** button; int x; const char* tip; const char* glyph; bool two; void (TForm1::*handler)(); };
     const Def defs[] = {
         {&SpeedButton3, 2, "打开", "open", false, &TForm1::Open1Click},
@@ -72,11 +77,13 @@ TForm1::TForm1(Document* document, QWidget* parent) : QMainWindow(parent), doc_(
         {&SpeedButton6, 106, "恢复", "restore", false, &TForm1::RenewClick},
         {&SpeedButton8, 132, "缩小", "zoomout", false, &TForm1::SpeedButton8Click},
         {&SpeedButton9, 158, "放大", "zoomin", false, &TForm1::SpeedButton9Click},
-        {&SpeedButton2, 223, "选择剪切区域", "select", false, &TForm1::SpeedButton2Click},
-        {&SpeedButton11, 249, "剪切选区", "crop", true, &TForm1::SpeedButton11Click},
-        {&SpeedButton16, 275, "打印", "print", false, &TForm1::SpeedButton16Click},
-        {&SpeedButton1, 301, "电邮给朋友", "mail", false, &TForm1::SpeedButton1Click},
-        {&SpeedButton7, 327, "在线", "online", false, &TForm1::Online1Click},
+        {&ButtonFit, 184, "适合窗口", "zoomfit", false, &TForm1::ZoomFitClick},
+        {&ButtonActual, 210, "实际大小", "zoomactual", false, &TForm1::ZoomActualClick},
+        {&SpeedButton2, 327, "选择剪切区域", "select", false, &TForm1::SpeedButton2Click},
+        {&SpeedButton11, 353, "剪切选区", "crop", true, &TForm1::SpeedButton11Click},
+        {&SpeedButton16, 379, "打印", "print", false, &TForm1::SpeedButton16Click},
+        {&SpeedButton1, 405, "电邮给朋友", "mail", false, &TForm1::SpeedButton1Click},
+        {&SpeedButton7, 431, "在线", "online", false, &TForm1::Online1Click},
     };
     for (const Def& d : defs) {
         auto* b = new QToolButton(Panel3);
@@ -84,7 +91,8 @@ TForm1::TForm1(Document* document, QWidget* parent) : QMainWindow(parent), doc_(
         b->setIcon(GlyphIcon(d.glyph, d.two));
         b->setIconSize(QSize(24, 20));
         b->setToolTip(QString::fromUtf8(d.tip));
-        b->setCheckable(true);
+        // Only select is a mode, shown pressed while on; the others are commands.
+        b->setCheckable(d.button == &SpeedButton2);
         b->setAutoRaise(true);
         toolbarGroup->addButton(b);
         connect(b, &QToolButton::clicked, this, Guarded(this, d.handler));
@@ -93,8 +101,9 @@ TForm1::TForm1(Document* document, QWidget* parent) : QMainWindow(parent), doc_(
     SpeedButton5->setEnabled(false);
     SpeedButton10->setEnabled(false);
     SpeedButton11->setEnabled(false);
+    // The zoom read-out between the zoom buttons and select, wide enough for "6400.0%".
     Label1 = new QLabel("100%", Panel3);
-    Label1->move(184, 4 + 2);
+    Label1->move(240, 4 + 2);
     Label1->setObjectName("Label1");
     Label1->adjustSize();
 
@@ -125,6 +134,8 @@ TForm1::TForm1(Document* document, QWidget* parent) : QMainWindow(parent), doc_(
         {13, QKeySequence(Qt::CTRL | Qt::Key_M), &TForm1::SpeedButton1Click},
         {14, QKeySequence(Qt::Key_F1), &TForm1::Help2Click},
         {15, QKeySequence(Qt::CTRL | Qt::Key_L), &TForm1::Online1Click},
+        {16, QKeySequence(Qt::CTRL | Qt::Key_0), &TForm1::ZoomFitClick},
+        {17, QKeySequence(Qt::CTRL | Qt::Key_1), &TForm1::ZoomActualClick},
     };
     for (const Key& k : keys) {
         auto* a = new QAction(QString("Action%1").arg(k.n), this);
@@ -141,6 +152,12 @@ TForm1::TForm1(Document* document, QWidget* parent) : QMainWindow(parent), doc_(
         Actions[size_t(k.n)] = a;
     }
     action(6)->setEnabled(false);
+    // The menus show the keys of their commands (the keys themselves belong to the actions above,
+    // which work whatever the menus' state).
+    for (auto [item, n] : {std::pair{Open1, 1}, {Save1, 2}, {Exit1, 3}, {Undo1, 4}, {Redo1, 5}, {ImageSize1, 10},
+                           {Renew, 12}, {Online1, 15}, {Help2, 14}, {ZoomFit1, 16}, {ZoomActual1, 17}})
+        item->setText(item->text() + QLatin1Char('\t') + action(n)->shortcut().toString(QKeySequence::NativeText));
+    connect(doc_, &Document::zoomChanged, this, &TForm1::ShowZoom);
     // The undo and redo controls follow the history.
     connect(doc_, &Document::historyChanged, this, [this] {
         SetUndoEnabled(doc_->canUndo());
@@ -214,6 +231,12 @@ void TForm1::Online1Click() { QDesktopServices::openUrl(QUrl(HomePage)); }
 void TForm1::Help2Click() { QDesktopServices::openUrl(QUrl(FaqPage)); }
 
 void TForm1::About1Click() { emit aboutRequested(); }
+
+void TForm1::SetFileName(const QString& fileName)
+{
+    fileName_ = fileName;
+    setWindowTitle(QFileInfo(fileName).fileName() + QStringLiteral("[*] — Pullface v5.95"));
+}
 void TForm1::Caricature1Click() { emit caricatureWanted(); }
 
 void TForm1::Caricature(int strength)
@@ -239,15 +262,35 @@ void TForm1::zoomStep(double factor)
         emit selectionDropped();
         SpeedButton11->setEnabled(false);
     }
-    const double z = doc_->zoomPercent() * factor;
-    if (!doc_->setZoomPercent(z))
-        return;   // the view stays usable: 1 % to 6400 %
+    doc_->setZoomPercent(doc_->zoomPercent() * factor);   // the view stays usable: 1 % to 6400 %
+}
+
+void TForm1::ShowZoom(double z)
+{
     QLabel* label = Label1;
     // One decimal, ties away from zero (156.25 shows 156.3).
     QLocale locale;   // the user's decimal separator, no thousands separator ("1819.0%")
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     label->setText(locale.toString(std::round(z * 10) / 10, 'f', 1) + "%");
     label->adjustSize();   // a label outside a layout keeps its first size and would cut "125.0%" short
+}
+
+void TForm1::ZoomFitClick()
+{
+    if (doc_->selectMode) {
+        emit selectionDropped();
+        SpeedButton11->setEnabled(false);
+    }
+    emit fitWanted();
+}
+
+void TForm1::ZoomActualClick()
+{
+    if (doc_->selectMode) {
+        emit selectionDropped();
+        SpeedButton11->setEnabled(false);
+    }
+    doc_->setZoomPercent(100.0);
 }
 
 void TForm1::SpeedButton8Click() { zoomStep(0.8); }

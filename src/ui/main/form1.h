@@ -36,6 +36,8 @@ public:
     QAction* Redo1 = nullptr;
     QAction* Renew = nullptr;
     QAction* Caricature1 = nullptr;        // the one-click caricature
+    QAction* ZoomFit1 = nullptr;           // fit to window (Ctrl+0)
+    QAction* ZoomActual1 = nullptr;        // actual size (Ctrl+1)
     QMenu* Help1 = nullptr;
     QAction* Online1 = nullptr;
     QAction* Help2 = nullptr;
@@ -51,6 +53,8 @@ public:
     QToolButton* SpeedButton6 = nullptr;   // restore
     QToolButton* SpeedButton8 = nullptr;   // zoom out
     QToolButton* SpeedButton9 = nullptr;   // zoom in
+    QToolButton* ButtonFit = nullptr;      // fit to window
+    QToolButton* ButtonActual = nullptr;   // actual size
     QToolButton* SpeedButton2 = nullptr;   // select the crop area
     QToolButton* SpeedButton11 = nullptr;  // crop
     QToolButton* SpeedButton16 = nullptr;  // print
@@ -62,7 +66,7 @@ public:
     QStatusBar* StatusBar1 = nullptr;
 
     // Keyboard shortcuts, bound to the handlers whatever the controls' state.
-    std::array<QAction*, 16> Actions{};    // Action1..Action15 at their numbers
+    std::array<QAction*, 18> Actions{};    // Action1..Action17 at their numbers
     QAction* action(int n) const { return Actions[size_t(n)]; }
 
     // History.
@@ -82,6 +86,9 @@ public:
     // Opens the file: its picture replaces the document's, becomes Restore's target, and the
     // history starts again. A file that can't be read is reported and changes nothing.
     bool LoadIntoPicture(const QString& fileName);
+    // The file the picture was opened from or saved to: the title shows its name.
+    void SetFileName(const QString& fileName);
+    QString fileName() const { return fileName_; }
     // Opens a file as the open command does, without the dialog (command line, drops).
     void OpenFile(const QString& fileName);
     void Save1Click();
@@ -96,6 +103,10 @@ public:
     void SpeedButton9Click();              // zoom in
     // One zoom step by the factor (0.8 out, 1.25 in), kept within 1 % to 6400 %.
     void zoomStep(double factor);
+    void ZoomFitClick();                   // the whole picture in the window
+    void ZoomActualClick();                // 100 %
+    // The zoom read-out follows the document's zoom.
+    void ShowZoom(double zoomPercent);
     void SpeedButton2Click();              // select mode on/off
     void SpeedButton11Click();             // crop
     void Action6Execute();                 // copy
@@ -125,6 +136,8 @@ signals:
     void aboutRequested();
     void sizeDialogRequested();
     void caricatureWanted();
+    void fitWanted();                      // the work area fits the picture to itself
+    void pictureOpened();                  // a file's picture replaced the document's
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -135,6 +148,7 @@ protected:
 
 private:
     Document* doc_;
+    QString fileName_;
     bool shown_ = false;
     bool closed_ = false;
     int lastSaveFilter_ = 1;

@@ -45,6 +45,8 @@ bool TForm1::LoadIntoPicture(const QString& fileName)
         return false;
     }
     doc_->open(loaded);
+    SetFileName(fileName);
+    emit pictureOpened();
     return true;
 }
 
@@ -88,6 +90,7 @@ void TForm1::Save1Click()
                != QMessageBox::Yes)
         return;
     SavePicture(doc_->picture(), target, chosen.filterIndex);
+    SetFileName(target);
 }
 
 }  // namespace pf

@@ -11,10 +11,10 @@ namespace pf {
 
 namespace {
 
-// The crop button shown pressed (releasing the select button) and disabled.
+// Select mode is over: the select button comes up and crop can't act.
 void PressCropButton(TForm1* f)
 {
-    f->SpeedButton11->setChecked(true);
+    f->SpeedButton2->setChecked(false);
     f->SpeedButton11->setEnabled(false);
 }
 
@@ -31,6 +31,7 @@ void TForm1::SpeedButton2Click()
         emit firstPageWanted();
         emit selectModeChanged(true);
     }
+    SpeedButton2->setChecked(doc_->selectMode);
 }
 
 void TForm1::SpeedButton11Click()
@@ -41,6 +42,7 @@ void TForm1::SpeedButton11Click()
     if (part.isNull())
         return;
     doc_->selectMode = false;
+    SpeedButton2->setChecked(false);
     SpeedButton11->setEnabled(false);
     action(6)->setEnabled(false);
     doc_->startOver(part);

@@ -234,6 +234,25 @@ void TWork_area::FollowZoom(double zoomPercent)
     VertScrollBar()->setValue(int(std::lround(offset.y() * ratio - anchor.y())));
 }
 
+void TWork_area::FitToWindow(bool onlyIfLarger)
+{
+    const QSize view = scroll->maximumViewportSize();
+    const QSize picture = doc_->picture().size();
+    if (picture.isEmpty() || view.isEmpty())
+        return;
+    if (onlyIfLarger && DisplaySize(picture, doc_->zoomPercent()).width() <= view.width()
+        && DisplaySize(picture, doc_->zoomPercent()).height() <= view.height())
+        return;
+    // The largest zoom (to a tenth of a percent) at which the whole picture fits.
+    double z = std::floor(std::min(100.0 * view.width() / picture.width(), 100.0 * view.height() / picture.height()) * 10) / 10;
+    z = std::clamp(z, 1.0, 6400.0);
+    while (z > 1.0 && (DisplaySize(picture, z).width() > view.width() || DisplaySize(picture, z).height() > view.height()))
+        z -= 0.1;
+    zoomAnchor_ = QPoint(0, 0);
+    doc_->setZoomPercent(z);
+    zoomAnchor_.reset();
+}
+
 void TWork_area::WheelMessageHook(int delta)
 {
     if (delta != 0)

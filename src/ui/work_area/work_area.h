@@ -99,6 +99,9 @@ public:
     bool selectionBandShown() const;
     PointerConfinement confinement;
 
+    // The zoom at which the whole picture fits the view (within 1 % to 6400 %); onlyIfLarger: only
+    // when the picture at the current zoom doesn't fit.
+    void FitToWindow(bool onlyIfLarger);
     // The zoom changed: the picture is shown at the new scale around the zoom's anchor.
     void FollowZoom(double zoomPercent);
     // The smear's stroke while the button is held: its line and its result so far, shown only.
