@@ -1,6 +1,7 @@
 #include "ui/dialogs.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -19,24 +20,38 @@ int FilterIndex(const QString& filters, const QString& chosen)
 
 void SetDialogAnswerers(DialogAnswerers answerers) { g_answerers = std::move(answerers); }
 
-FileDialogResult RunOpenDialog(QWidget* parent, const QString& filters)
+FileDialogResult RunOpenDialog(QWidget* parent, const QString& filters, const QString& start)
 {
     if (g_answerers.open)
-        return g_answerers.open(filters);
-    QString selected;
-    const QString name = QFileDialog::getOpenFileName(parent, QString(), QString(), filters, &selected);
+        return g_answerers.open(filters, start);
+    QString selected = filters.split(";;").value(0);
+    const QString name = QFileDialog::getOpenFileName(parent, QString(), start, filters, &selected);
     return {!name.isEmpty(), name, FilterIndex(filters, selected)};
 }
 
-FileDialogResult RunSaveDialog(QWidget* parent, const QString& filters, int initialFilter)
+FileDialogResult RunSaveDialog(QWidget* parent, const QString& filters, int initialFilter, const QString& start)
 {
     if (g_answerers.save)
-        return g_answerers.save(filters, initialFilter);
+        return g_answerers.save(filters, initialFilter, start);
     QString selected = filters.split(";;").value(initialFilter - 1);
     // The program adds the extension of the chosen type itself, so the dialog must not.
-    const QString name = QFileDialog::getSaveFileName(parent, QString(), QString(), filters, &selected,
+    const QString name = QFileDialog::getSaveFileName(parent, QString(), start, filters, &selected,
                                                       QFileDialog::DontConfirmOverwrite);
     return {!name.isEmpty(), name, FilterIndex(filters, selected)};
+}
+
+bool RunQualityDialog(QWidget* parent, int& quality)
+{
+    if (g_answerers.quality)
+        return g_answerers.quality(quality);
+    if (g_answerers.save)
+        return true;   // an answered save dialog takes the quality offered
+    bool ok = false;
+    const int q = QInputDialog::getInt(parent, QStringLiteral("JPEG"), QStringLiteral("JPEG quality (1 to 100):"), quality,
+                                       1, 100, 5, &ok);
+    if (ok)
+        quality = q;
+    return ok;
 }
 
 bool RunPrintDialog(QWidget* parent, QPrinter& printer)

@@ -33,7 +33,7 @@ e2e_screenshot "$s1"
 e2e_region_differs "$s0" "$s1" $((PIC_X + cx - 30)) $((PIC_Y + cy - 30)) 60 60 1000 || e2e_fail "the click did not warp the picture"
 
 # save NAME [TYPE-STEPS]: Ctrl+S, in the dialog TYPE-STEPS times down in the file-type list, then the
-# full name typed into the file-name box and Return.
+# full name typed into the file-name box and Return; for JPEG (no steps) the quality offered taken.
 save() {
   e2e_keys ctrl+s
   local dialog
@@ -54,6 +54,14 @@ save() {
   xdotool type --delay 20 "$1"
   xdotool key Return
   e2e_wait_until "the save dialog closes" 30 bash -c "! xdotool search --name '^Save As' >/dev/null 2>&1"
+  if ((${2:-0} == 0)); then
+    # JPEG asks for the quality, offering the last one (75 at first): taken as offered.
+    local quality
+    quality=$(e2e_window "^JPEG\$")
+    xdotool windowfocus "$quality" 2>/dev/null || true
+    xdotool key Return
+    e2e_wait_until "the quality dialog closes" 30 bash -c "! xdotool search --onlyvisible --name '^JPEG\$' >/dev/null 2>&1"
+  fi
   xdotool mousemove "$E2E_REST_X" "$E2E_REST_Y"
 }
 

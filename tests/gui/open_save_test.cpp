@@ -26,14 +26,14 @@ protected:
     void openWith(const QString& file, bool accepted = true)
     {
         DialogAnswerers a;
-        a.open = [=](const QString&) { return FileDialogResult{accepted, file, 1}; };
+        a.open = [=](const QString&, const QString&) { return FileDialogResult{accepted, file, 1}; };
         SetDialogAnswerers(a);
         Form1->Open1Click();
     }
     void saveWith(const QString& file, int filter)
     {
         DialogAnswerers a;
-        a.save = [=](const QString&, int) { return FileDialogResult{true, file, filter}; };
+        a.save = [=](const QString&, int, const QString&) { return FileDialogResult{true, file, filter}; };
         SetDialogAnswerers(a);
         QTest::keyClick(Form1, Qt::Key_S, Qt::ControlModifier);
     }
@@ -172,4 +172,46 @@ TEST_F(OpenSave, DroppedFileOpensLikeOpen)
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(picture().size(), QSize(320, 240));
     delete data;
+}
+
+// The open dialog starts on every picture type in the folder last used; saving suggests the
+// opened file's folder and name in the type last saved, and JPEG asks for its quality, remembered.
+TEST_F(OpenSave, DialogsStartWhereTheUserWasAndJpegTakesAQuality)
+{
+    QTemporaryDir dir;
+    QString filters, openStart, saveStart;
+    int saveType = 0, offered = 0;
+    DialogAnswerers a;
+    a.open = [&](const QString& f, const QString& start) {
+        filters = f;
+        openStart = start;
+        return FileDialogResult{true, kData + "/photos/face-small.jpg", 1};
+    };
+    a.save = [&](const QString&, int type, const QString& start) {
+        saveType = type;
+        saveStart = start;
+        return FileDialogResult{true, dir.filePath("q"), kSaveJpeg};
+    };
+    int quality = 20;
+    a.quality = [&](int& q) {
+        offered = q;
+        q = quality;
+        return true;
+    };
+    SetDialogAnswerers(a);
+    Form1->Open1Click();
+    EXPECT_TRUE(filters.startsWith("All pictures (*.jpg *.jpeg *.bmp *.wmf *.emf *.gif *.png *.ico)")) << filters.toStdString();
+    Form1->Open1Click();
+    EXPECT_EQ(openStart, kData + "/photos");
+    Form1->Save1Click();
+    EXPECT_EQ(saveStart, kData + "/photos/face-small");
+    EXPECT_EQ(offered, kJpegQualityDefault);
+    const qint64 small = QFileInfo(dir.filePath("q.jpg")).size();
+    quality = 95;
+    answer = QMessageBox::Yes;   // replace the file
+    Form1->Save1Click();         // offered 20 now, answered 95
+    EXPECT_EQ(offered, 20);
+    EXPECT_GT(QFileInfo(dir.filePath("q.jpg")).size(), small);
+    EXPECT_EQ(saveStart, dir.filePath("q"));   // the file saved last
+    EXPECT_EQ(saveType, kSaveJpeg);
 }

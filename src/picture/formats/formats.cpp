@@ -343,13 +343,13 @@ void SaveMetafile(const QImage& picture, const QString& fileName)
     WriteFileSafely(EncodeMetafile(source), target);
 }
 
-void SavePicture(const QImage& picture, const QString& fileName, int filterIndex)
+void SavePicture(const QImage& picture, const QString& fileName, int filterIndex, int jpegQuality)
 {
     const QString target = ForceExtension(fileName, filterIndex);
     QByteArray bytes;
     try {
         switch (filterIndex) {
-        case kSaveJpeg: bytes = EncodeJpeg(CheckedForSaving(picture, target)); break;
+        case kSaveJpeg: bytes = EncodeJpeg(CheckedForSaving(picture, target), jpegQuality); break;
         case kSaveBitmap: bytes = EncodeBitmap(CheckedForSaving(picture, target)); break;
         case kSaveMetafile: SaveMetafile(picture, fileName); return;
         case kSavePng: bytes = EncodePng(CheckedForSaving(picture, target)); break;

@@ -60,6 +60,7 @@ QImage LoadPicture(const QString& fileName);
 QImage DecodePicture(const QByteArray& data, PictureType type, const QString& fileName);
 
 // The save dialog's file types: 1 JPEG, 2 BMP, 3 WMF, 4 PNG.
+constexpr int kJpegQualityDefault = 75;   // libjpeg's own default
 constexpr int kSaveJpeg = 1;
 constexpr int kSaveBitmap = 2;
 constexpr int kSaveMetafile = 3;
@@ -73,13 +74,14 @@ QString ForceExtension(const QString& fileName, int filterIndex);
 // Saves the picture under ForceExtension(fileName, filterIndex) in the chosen type. Any other
 // filter index does nothing. The file is written through a temporary file in the same folder and
 // renamed into place only when complete. Throws PictureError (WriteFailed) on failure.
-void SavePicture(const QImage& picture, const QString& fileName, int filterIndex);
+// JPEG files are written at `jpegQuality` (1 to 100).
+void SavePicture(const QImage& picture, const QString& fileName, int filterIndex, int jpegQuality = kJpegQualityDefault);
 
 // Writes the picture as a Windows metafile under the name with its extension replaced by ".wmf".
 void SaveMetafile(const QImage& picture, const QString& fileName);
 
 // The encoders behind SavePicture, for callers that need the bytes (mail, clipboard, tests).
-QByteArray EncodeJpeg(const QImage& picture);      // libjpeg at jpeg_set_defaults (quality 75)
+QByteArray EncodeJpeg(const QImage& picture, int quality = kJpegQualityDefault);   // libjpeg, its defaults at 75
 QByteArray EncodeBitmap(const QImage& picture);    // 24-bit BMP
 QByteArray EncodeMetafile(const QImage& picture);  // placeable WMF holding one 24-bit STRETCHDIB
 QByteArray EncodePng(const QImage& picture);

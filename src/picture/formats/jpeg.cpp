@@ -194,7 +194,7 @@ struct Encoder {
     Encoder& operator=(const Encoder&) = delete;
 };
 
-bool RunEncoder(Encoder& e, const QImage& picture)
+bool RunEncoder(Encoder& e, const QImage& picture, int quality)
 {
     if (setjmp(e.err.jump))
         return false;
@@ -205,6 +205,8 @@ bool RunEncoder(Encoder& e, const QImage& picture)
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_EXT_BGR;
     jpeg_set_defaults(&cinfo);
+    if (quality != kJpegQualityDefault)
+        jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(picture.constScanLine(int(cinfo.next_scanline)));
@@ -220,13 +222,15 @@ bool RunEncoder(Encoder& e, const QImage& picture)
 
 namespace pf {
 
-QByteArray EncodeJpeg(const QImage& picture)
+QByteArray EncodeJpeg(const QImage& picture, int quality)
 {
+    if (quality < 1 || quality > 100)
+        throw PictureError(PictureProblem::EncodeFailed, QStringLiteral("the JPEG quality %1 is not 1 to 100").arg(quality));
     const QImage source = ToPictureFormat(picture);
     if (source.isNull() || source.width() <= 0 || source.height() <= 0)
         throw PictureError(PictureProblem::EncodeFailed, QStringLiteral("the picture is empty"));
     formats::Encoder e;
-    if (!formats::RunEncoder(e, source))
+    if (!formats::RunEncoder(e, source, quality))
         throw PictureError(PictureProblem::EncodeFailed,
                            QStringLiteral("the picture cannot be encoded as JPEG (%1)")
                                .arg(QString::fromLocal8Bit(e.err.message)));

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSettings>
 #include <QLocale>
 #include <QDesktopServices>
 #include <QMenuBar>
@@ -235,6 +236,8 @@ void TForm1::About1Click() { emit aboutRequested(); }
 void TForm1::SetFileName(const QString& fileName)
 {
     fileName_ = fileName;
+    QSettings(QStringLiteral("pullface"), QStringLiteral("pullface"))
+        .setValue(QStringLiteral("files/folder"), QFileInfo(fileName).absolutePath());
     setWindowTitle(QFileInfo(fileName).fileName() + QStringLiteral("[*] — Pullface v5.95"));
 }
 void TForm1::Caricature1Click() { emit caricatureWanted(); }

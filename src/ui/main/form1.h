@@ -89,6 +89,8 @@ public:
     // The file the picture was opened from or saved to: the title shows its name.
     void SetFileName(const QString& fileName);
     QString fileName() const { return fileName_; }
+    // The folder last opened from or saved to (the user's settings).
+    static QString RememberedFolder();
     // Opens a file as the open command does, without the dialog (command line, drops).
     void OpenFile(const QString& fileName);
     void Save1Click();

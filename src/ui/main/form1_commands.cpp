@@ -7,15 +7,22 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QDir>
 #include <QFileInfo>
+#include <QSettings>
+#include <algorithm>
 #include <QMimeData>
 
 namespace pf {
 
 const char* const TForm1::OpenFilter =
-    "*.jpg (*.jpg);;*.jpeg (*.jpeg);;*.bmp (*.bmp);;*.wmf (*.wmf);;*.emf (*.emf);;*.gif (*.gif);;*.png (*.png);;"
+    "All pictures (*.jpg *.jpeg *.bmp *.wmf *.emf *.gif *.png *.ico);;*.jpg (*.jpg);;*.jpeg (*.jpeg);;*.bmp (*.bmp);;*.wmf (*.wmf);;*.emf (*.emf);;*.gif (*.gif);;*.png (*.png);;"
     "All files (*)";
 const char* const TForm1::SaveFilter = "*.jpg (*.jpg);;*.bmp (*.bmp);;*.wmf (*.wmf);;*.png (*.png)";
+
+QSettings UserSettings() { return QSettings(QStringLiteral("pullface"), QStringLiteral("pullface")); }
+
+QString TForm1::RememberedFolder() { return UserSettings().value(QStringLiteral("files/folder")).toString(); }
 
 void TForm1::Open1Click()
 {
@@ -26,7 +33,7 @@ void TForm1::Open1Click()
 
 bool TForm1::OpenPictureFile()
 {
-    const FileDialogResult chosen = RunOpenDialog(this, OpenFilter);
+    const FileDialogResult chosen = RunOpenDialog(this, OpenFilter, RememberedFolder());
     if (!chosen.accepted)
         return false;
     return LoadIntoPicture(chosen.fileName);
@@ -79,17 +86,29 @@ void TForm1::dropEvent(QDropEvent* e)
 
 void TForm1::Save1Click()
 {
-    const FileDialogResult chosen = RunSaveDialog(this, SaveFilter, lastSaveFilter_);
+    // The dialog suggests the opened file's folder and name, in the type last saved.
+    QSettings settings = UserSettings();
+    lastSaveFilter_ = std::clamp(settings.value(QStringLiteral("save/type"), lastSaveFilter_).toInt(), kSaveJpeg, kSavePng);
+    const QString suggested = fileName_.isEmpty() ? RememberedFolder()
+                                                  : QFileInfo(fileName_).dir().filePath(QFileInfo(fileName_).completeBaseName());
+    const FileDialogResult chosen = RunSaveDialog(this, SaveFilter, lastSaveFilter_, suggested);
     if (!chosen.accepted || chosen.filterIndex < kSaveJpeg || chosen.filterIndex > kSavePng)
         return;
     lastSaveFilter_ = chosen.filterIndex;
+    settings.setValue(QStringLiteral("save/type"), lastSaveFilter_);
+    int quality = std::clamp(settings.value(QStringLiteral("save/jpegQuality"), kJpegQualityDefault).toInt(), 1, 100);
+    if (chosen.filterIndex == kSaveJpeg) {
+        if (!RunQualityDialog(this, quality))
+            return;
+        settings.setValue(QStringLiteral("save/jpegQuality"), quality);
+    }
     const QString target = ForceExtension(chosen.fileName, chosen.filterIndex);
     if (QFileInfo::exists(target)
         && ShowMessage(QFileInfo(target).fileName() + " already exists.\nDo you want to replace it?", "Pullface",
                        QMessageBox::Question, QMessageBox::Yes | QMessageBox::No)
                != QMessageBox::Yes)
         return;
-    SavePicture(doc_->picture(), target, chosen.filterIndex);
+    SavePicture(doc_->picture(), target, chosen.filterIndex, quality);
     SetFileName(target);
 }
 
