@@ -1,4 +1,5 @@
 // The sampler over a run of destination pixels: the inner loop of every warp.
+#include "warps/engine.h"
 #include "warps/sampler.h"
 #include "warps/sampler_avx2.h"
 

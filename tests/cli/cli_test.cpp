@@ -63,7 +63,7 @@ TEST_F(CliTool, StepsEqualTheCoreFunctions)
     const QImage s = Sample();
     WarpProgress none;
     QImage smeared = s.copy();
-    tumopic(s, smeared, 200, 150, 240, 170, 100, none);
+    ApplySmear(s, smeared, QPoint(0, 0), 200, 150, 240, 170, 100, none);
     QImage erased = s.copy();
     EraseTheSpot(erased, 100, 120, 25, 100);
     const Case cases[] = {

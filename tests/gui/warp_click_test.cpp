@@ -32,7 +32,7 @@ TEST_F(GuiTest, ClickOnTheDistortPageWarpsAsThePureFunctionDoes)
     Click(image(), {200, 150});
     QImage want = sample.copy();
     Counting progress;
-    Sphericalpengzhang(sample, want, 200, 150, 50, 15, progress);
+    ApplyWarp(WarpKind::Sphericalpengzhang, sample, want, QPoint(0, 0), 200, 150, 50, 15, progress);
     EXPECT_EQ(picture(), want);
     EXPECT_NE(picture(), sample);
     EXPECT_EQ(State.warpRadius, 50);
@@ -87,7 +87,7 @@ TEST_F(GuiTest, SmearDragMatchesThePureFunction)
     QCoreApplication::sendEvent(image(), &up);
     QImage want = sample.copy();
     Counting progress;
-    tumopic(sample, want, 200, 150, 240, 170, 100, progress);
+    ApplySmear(sample, want, QPoint(0, 0), 200, 150, 240, 170, 100, progress);
     EXPECT_EQ(picture(), want);
     EXPECT_NE(picture(), sample);
     EXPECT_EQ(State.undoDepth, 1);
