@@ -28,6 +28,7 @@
 #include "warps/engine.h"
 #include "warps/sampler_avx2.h"
 
+#include <type_traits>
 #include <vector>
 
 namespace pf::detail {
@@ -118,24 +119,36 @@ struct Span {
 };
 
 // Hands the run s of line p (a column, or a row when kRows) to the sink, each pixel's source
-// from the warp with the table's values for its distance from the centre line.
+// from the warp with the table's values for its distance from the centre line. A run wholly
+// before or after the centre knows its side once for all its pixels.
 template <bool kRows, class Sink, class Warp>
-void LineRun(Sink& sink, const Frame& f, const Warp& mapping, const UTable& table, long long p, const Span& s)
+void LineRun(Sink& sink, const Frame& f, const Warp& warp, const UTable& table, long long p, const Span& s)
 {
-    const Warp warp = mapping;  // a copy the stores below cannot touch: its values stay in registers
     const long long along = kRows ? f.a : f.b;
     const int n = int(s.hi - s.lo + 1);
     const RunSpace sp = sink.space(n);
     const double pd = double(p);
-    for (int j = 0; j < n; ++j) {
-        const long long v = s.lo + j;
-        const long long u = v < along ? along - v : v - along;
-        const double A = table.a(u), B = table.b(u);
-        if constexpr (kRows)
-            warp.source(double(v), pd, v < f.a, p < f.b, A, B, sp.xs[j], sp.ys[j]);
-        else
-            warp.source(pd, double(v), p < f.a, v < f.b, A, B, sp.xs[j], sp.ys[j]);
-    }
+    const bool lineBefore = kRows ? p < f.b : p < f.a;
+    // kSide: -1 the run lies before the centre, +1 after it, 0 it holds the centre.
+    auto fill = [&](auto side) {
+        constexpr int kSide = decltype(side)::value;
+        for (int j = 0; j < n; ++j) {
+            const long long v = s.lo + j;
+            const bool before = kSide < 0 || (kSide == 0 && v < along);
+            const long long u = before ? along - v : v - along;
+            const double A = table.a(u), B = table.b(u);
+            if constexpr (kRows)
+                warp.source(double(v), pd, before, lineBefore, A, B, sp.xs[j], sp.ys[j]);
+            else
+                warp.source(pd, double(v), lineBefore, before, A, B, sp.xs[j], sp.ys[j]);
+        }
+    };
+    if (s.hi < along)
+        fill(std::integral_constant<int, -1>());
+    else if (s.lo > along)
+        fill(std::integral_constant<int, 1>());
+    else
+        fill(std::integral_constant<int, 0>());
     if constexpr (kRows)
         sink.run(s.lo, p, 1, 0, n, sp.xs, sp.ys);
     else
@@ -146,8 +159,9 @@ void LineRun(Sink& sink, const Frame& f, const Warp& mapping, const UTable& tabl
 // each over the pair's range clipped to the area, in one run or in the runs before and after
 // the centre line. kStepsPerLine progress steps per line, whether it lies in the area or not.
 template <class Sink, class Warp>
-void DiscPass(Sink& sink, const Frame& f, const Warp& warp)
+void DiscPass(Sink& sink, const Frame& f, const Warp& mapping)
 {
+    const Warp warp = mapping;  // a copy the runs' stores cannot touch: its values stay in registers
     constexpr bool rows = Warp::kLines == Lines::Rows;
     const Area& area = sink.area();
     // across: where the lines lie (x of the columns); along: the centre within a line.
