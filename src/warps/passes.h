@@ -22,7 +22,7 @@
 // distances from the click point, so a mapping's values for them are one pair, and a sum with
 // a negated value is the difference, exactly. The disc's values are computed once per (t, u)
 // in a table, and the pixels and sources are exactly those of a plain line-by-line walk; only
-// the order of the work differs (the progress steps come in pairs, the same number in all).
+// the order of the work differs (the progress steps come in groups, the same number in all).
 #pragma once
 
 #include "warps/engine.h"
