@@ -93,13 +93,13 @@ void BM_Frame(benchmark::State& state, bool regionForm, bool large)
         if (regionForm) {
             const QRect box = pf::WarpBounds(X, Y, r, picture.size());
             QImage part = picture.copy(box);
-            pf::Sphericalpengzhang(picture, part, box.topLeft(), X, Y, r, d, none);
+            pf::ApplyWarp(WarpKind::Sphericalpengzhang, picture, part, box.topLeft(), X, Y, r, d, none);
             const qsizetype bytes = qsizetype(3) * box.width();
             for (int y = 0; y < box.height(); ++y)
                 std::memcpy(picture.scanLine(box.top() + y) + 3 * box.left(), part.constScanLine(y), size_t(bytes));
         } else {
             QImage dst = picture.copy();
-            pf::Sphericalpengzhang(picture, dst, X, Y, r, d, none);
+            pf::ApplyWarp(WarpKind::Sphericalpengzhang, picture, dst, QPoint(0, 0), X, Y, r, d, none);
             picture = dst;
         }
         benchmark::ClobberMemory();
@@ -125,9 +125,9 @@ const bool registered = [] {
                 benchmark::RegisterBenchmark(("Warp/" + std::string(w.name) + where + radius).c_str(), BM_Warp, w.kind,
                                              large, r)
                     ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark(("Warp/tumopic_diagonal" + where + radius).c_str(), BM_Smear, true, large, r)
+            benchmark::RegisterBenchmark(("Warp/Smear_diagonal" + where + radius).c_str(), BM_Smear, true, large, r)
                 ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark(("Warp/tumopic_right" + where + radius).c_str(), BM_Smear, false, large, r)
+            benchmark::RegisterBenchmark(("Warp/Smear_right" + where + radius).c_str(), BM_Smear, false, large, r)
                 ->Unit(benchmark::kMicrosecond);
         }
     }

@@ -52,7 +52,7 @@ QRect SmearInPlace(QImage& picture, int pressX, int pressY, int releaseX, int re
 {
     const QRect box = SmearBounds(pressX, pressY, releaseX, releaseY, brushRadius, picture.size());
     QImage part = ScratchCopy(picture, box);
-    tumopic(picture, part, box.topLeft(), pressX, pressY, releaseX, releaseY, brushRadius, progress);
+    ApplySmear(picture, part, box.topLeft(), pressX, pressY, releaseX, releaseY, brushRadius, progress);
     if (box.isEmpty())
         return QRect();
     PastePart(picture, part, box.topLeft());

@@ -2,7 +2,7 @@
 
 #include "picture/formats/formats.h"
 #include "picture/picture.h"
-#include "warps/sampler.h"   // UseAvx2
+#include "picture/cpu.h"
 
 #include <algorithm>
 #include <cstdint>

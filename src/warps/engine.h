@@ -1,9 +1,9 @@
-// What the warps share inside the engine: argument checks, the area a warp may write, and the
-// two sinks a warp's mapping feeds: one that samples and writes pixels, one that only records.
+// What the click warps and the smear share inside the engine: argument checks, the area a warp
+// may write, and the sinks its runs of source positions go to: one samples and writes pixels,
+// the other tells a visitor. At the end, the engine's one hook for looking inside.
 #pragma once
 
 #include "warps/sampler.h"
-#include "warps/warp_trace.h"
 #include "warps/warps.h"
 
 #include <QImage>
@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace pf::detail {
@@ -21,6 +20,7 @@ namespace pf::detail {
 // Round halves to even, for whole-number ranges that may lie outside int.
 inline long long RoundL(double v) { return static_cast<long long>(std::nearbyint(v)); }
 
+// Throw std::invalid_argument, naming `who`, for what the warps refuse.
 void CheckWarpArguments(const char* who, int X, int Y, int r, int d);
 void CheckPictures(const char* who, const QImage& src, const QImage& dst);
 
@@ -44,6 +44,7 @@ struct Area {
     }
 };
 
+// The part of a picture of the given size that a region of `region` pixels at `origin` covers.
 inline Area Intersect(QSize picture, QPoint origin, QSize region)
 {
     Area a;
@@ -62,28 +63,20 @@ struct RunSpace {
     double* ys;
 };
 
-// Samples the source and writes the destination region.
-class ColourSink {
+// How a run's destination pixels read their sources: through the sampler, or (Nearest) as the
+// source pixel nearest to the position, clamped into the picture.
+enum class Read { Blended, Nearest };
+
+// What both sinks share: the area, room for a run's sources, the progress and the count of
+// pixels written. A sink also has
+//   run(x, y, stepX, stepY, n, xs, ys, read): n destination pixels from (x, y) on, each the
+//     next by (stepX, stepY), take their colours from (xs[j], ys[j]); a position that is no
+//     number has no source and leaves its pixel alone.
+class SinkBase {
 public:
-    ColourSink(const QImage& src, QImage& dst, QPoint origin, WarpProgress& progress)
-        : source_(src), view_(source_), area_(Intersect(src.size(), origin, dst.size())), ox_(origin.x()),
-          oy_(origin.y()), progress_(progress)
-    {
-        // dst may share pixels with src: writing detaches it, and source_ keeps the original.
-        if (area_.x0 <= area_.x1) {
-            bits_ = dst.bits();
-            bpl_ = dst.bytesPerLine();
-        }
-    }
+    SinkBase(Area area, WarpProgress& progress) : area_(area), progress_(progress) {}
     const Area& area() const { return area_; }
     std::int64_t written() const { return written_; }
-
-    // For warps that sample by themselves: the source, where destination (x, y) lives, the
-    // distance between destination rows, and the count of pixels they wrote.
-    const SourceView& view() const { return view_; }
-    uchar* pixel(long long x, long long y) const { return at(x, y); }
-    qsizetype bytesPerLine() const { return bpl_; }
-    void addWritten(std::int64_t n) { written_ += n; }
 
     // Room for the sources of a run of n pixels, valid until the next call.
     RunSpace space(int n)
@@ -94,87 +87,122 @@ public:
         }
         return {xs_.data(), ys_.data()};
     }
-    // n destination pixels from (x, y) on, each the next by (stepX, stepY), take the sampler's
-    // colours at (xs[j], ys[j]).
-    void run(long long x, long long y, int stepX, int stepY, int n, const double* xs, const double* ys)
-    {
-        if (n > 0)
-            written_ += kernel_(view_, xs, ys, n, at(x, y), stepY * bpl_ + 3 * stepX);
-    }
-    // Destination (x, y) := the source pixel nearest to (sx, sy), clamped into the picture.
-    void nearest(long long x, long long y, double sx, double sy)
-    {
-        if (std::isnan(sx) || std::isnan(sy))
-            return;
-        const long long ix = RoundL(std::clamp(sx, 0.0, double(view_.width - 1)));
-        const long long iy = RoundL(std::clamp(sy, 0.0, double(view_.height - 1)));
-        const uchar* s = view_.bits + iy * view_.bpl + 3 * ix;
-        uchar* p = at(x, y);
-        p[0] = s[0];
-        p[1] = s[1];
-        p[2] = s[2];
-        ++written_;
-    }
     // A column (or row) is done.
     void step() { progress_.step(); }
     // The end of a smear stroke class.
     void reset() { progress_.reset(); }
-    // The end of a warp.
-    void finish() {}
+
+protected:
+    std::int64_t written_ = 0;
+
+private:
+    const Area area_;
+    WarpProgress& progress_;
+    std::vector<double> xs_, ys_;
+};
+
+// Samples the source and writes the destination region.
+class ColourSink : public SinkBase {
+public:
+    ColourSink(const QImage& src, QImage& dst, QPoint origin, WarpProgress& progress)
+        : SinkBase(Intersect(src.size(), origin, dst.size()), progress), source_(src), view_(source_),
+          ox_(origin.x()), oy_(origin.y())
+    {
+        // dst may share pixels with src: writing detaches it, and source_ keeps the original.
+        if (area().x0 <= area().x1) {
+            bits_ = dst.bits();
+            bpl_ = dst.bytesPerLine();
+        }
+    }
+
+    void run(long long x, long long y, int stepX, int stepY, int n, const double* xs, const double* ys,
+             Read read = Read::Blended)
+    {
+        if (n <= 0)
+            return;
+        const qsizetype stride = stepY * bpl_ + 3 * stepX;
+        uchar* out = at(x, y);
+        if (read == Read::Blended) {
+            written_ += kernel_(view_, xs, ys, n, out, stride);
+            return;
+        }
+        for (int j = 0; j < n; ++j, out += stride) {
+            const double sx = xs[j], sy = ys[j];
+            if (std::isnan(sx) || std::isnan(sy))
+                continue;
+            const long long ix = RoundL(std::clamp(sx, 0.0, double(view_.width - 1)));
+            const long long iy = RoundL(std::clamp(sy, 0.0, double(view_.height - 1)));
+            const uchar* s = view_.bits + iy * view_.bpl + 3 * ix;
+            out[0] = s[0];
+            out[1] = s[1];
+            out[2] = s[2];
+            ++written_;
+        }
+    }
+
+    // For code that samples by itself: the source, where destination (x, y) lives, the
+    // distance between destination rows, and the count of pixels it wrote.
+    const SourceView& view() const { return view_; }
+    uchar* pixel(long long x, long long y) const { return at(x, y); }
+    qsizetype bytesPerLine() const { return bpl_; }
+    void addWritten(std::int64_t n) { written_ += n; }
 
 private:
     uchar* at(long long x, long long y) const { return bits_ + (y - oy_) * bpl_ + 3 * (x - ox_); }
 
     const QImage source_;
     const SourceView view_;
-    const Area area_;
     const long long ox_, oy_;
-    WarpProgress& progress_;
     uchar* bits_ = nullptr;
     qsizetype bpl_ = 0;
-    std::int64_t written_ = 0;
-    std::vector<double> xs_, ys_;
     const SampleRunForm kernel_ = PickSampleRun(view_);
 };
 
-// Records the visits instead of writing pixels.
-class TraceSink {
+// ---- Looking inside -----------------------------------------------------------------------
+// For tests and for checking the engine against other code: which destination pixels a warp or
+// the smear writes and from which source position, without any pixels; and the portable forms
+// forced where the processor has faster ones.
+
+// Told of every destination pixel written, in the engine's own order (not necessarily the scan
+// order; a pixel the smear repaints in a later stroke class is told again).
+class WarpVisitor {
 public:
-    TraceSink(QSize picture, WarpProgress& progress)
-        : area_(Intersect(picture, QPoint(0, 0), picture)), progress_(progress)
+    virtual ~WarpVisitor() = default;
+    // (x, y) takes the colour at (sx, sy), the position the mapping gives before the sampler's
+    // clamping: through the sampler, or (nearest) the pixel at (Round(sx), Round(sy)) clamped
+    // into the picture.
+    virtual void visit(int x, int y, double sx, double sy, bool nearest) = 0;
+};
+
+// The warp, or the smear, on a picture of the given size, telling `visitor` instead of writing;
+// arguments are checked and progress is stepped as by ApplyWarp and ApplySmear. Returns the
+// number of pixels told.
+std::int64_t VisitWarp(WarpKind kind, QSize picture, int X, int Y, int r, int d, WarpProgress& progress,
+                       WarpVisitor& visitor);
+std::int64_t VisitSmear(QSize picture, int pressX, int pressY, int releaseX, int releaseY, int brushRadius,
+                        WarpProgress& progress, WarpVisitor& visitor);
+
+
+// The sink behind VisitWarp and VisitSmear.
+class VisitSink : public SinkBase {
+public:
+    VisitSink(QSize picture, WarpProgress& progress, WarpVisitor& visitor)
+        : SinkBase(Intersect(picture, QPoint(0, 0), picture), progress), visitor_(visitor)
     {
     }
-    const Area& area() const { return area_; }
-    std::int64_t written() const { return std::int64_t(visits.size()); }
-    void nearest(long long x, long long y, double sx, double sy) { add(x, y, sx, sy, true); }
-    RunSpace space(int n)
+    void run(long long x, long long y, int stepX, int stepY, int n, const double* xs, const double* ys,
+             Read read = Read::Blended)
     {
-        if (xs_.size() < size_t(n)) {
-            xs_.resize(size_t(n));
-            ys_.resize(size_t(n));
+        for (int j = 0; j < n; ++j) {
+            if (std::isnan(xs[j]) || std::isnan(ys[j]))
+                continue;
+            visitor_.visit(int(x + j * stepX), int(y + j * stepY), xs[j], ys[j], read == Read::Nearest);
+            ++written_;
         }
-        return {xs_.data(), ys_.data()};
     }
-    void run(long long x, long long y, int stepX, int stepY, int n, const double* xs, const double* ys)
-    {
-        for (int j = 0; j < n; ++j)
-            add(x + j * stepX, y + j * stepY, xs[j], ys[j], false);
-    }
-    void step() { progress_.step(); }
-    void reset() { progress_.reset(); }
-    void finish() {}
-    std::vector<WarpVisit> visits;
 
 private:
-    void add(long long x, long long y, double sx, double sy, bool nearest)
-    {
-        if (std::isnan(sx) || std::isnan(sy))
-            return;
-        visits.push_back(WarpVisit{int(x), int(y), sx, sy, nearest});
-    }
-    const Area area_;
-    WarpProgress& progress_;
-    std::vector<double> xs_, ys_;
+    WarpVisitor& visitor_;
 };
 
 }  // namespace pf::detail

@@ -1,4 +1,5 @@
 // The sampler over a run of destination pixels: the inner loop of every warp.
+#include "warps/engine.h"
 #include "warps/sampler.h"
 #include "warps/sampler_avx2.h"
 
@@ -43,12 +44,6 @@ __attribute__((target("avx2"))) std::int64_t SampleRunAvx2(const SourceView& s, 
     return written;
 }
 
-bool HasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
 #else
 
 std::int64_t SampleRunAvx2(const SourceView& s, const double* xs, const double* ys, int n, uchar* out,
@@ -57,17 +52,7 @@ std::int64_t SampleRunAvx2(const SourceView& s, const double* xs, const double* 
     return SampleRunPortable(s, xs, ys, n, out, stride);
 }
 
-bool HasAvx2() { return false; }
-
 #endif
-
-namespace {
-std::atomic<bool> forcePortable{false};
-}
-
-void ForcePortableKernels(bool force) { forcePortable.store(force, std::memory_order_relaxed); }
-
-bool UseAvx2() { return HasAvx2() && !forcePortable.load(std::memory_order_relaxed); }
 
 SampleRunForm PickSampleRun(const SourceView& s)
 {

@@ -1,49 +1,34 @@
+// xiangsujuhe: the sampler for one position.
 #include "warps/sampler.h"
-#include "warps/warp_trace.h"
 #include "warps/warps.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace pf {
 
-namespace {
+namespace detail {
 
-void CheckSource(const QImage& source, const char* who)
+TColor Sample(double& x, double& y, const QImage& source, Precision precision)
 {
     if (source.isNull())
-        throw std::invalid_argument(std::string(who) + ": the source picture is empty");
+        throw std::invalid_argument("xiangsujuhe: the source picture is empty");
     if (source.format() != PictureFormat)
-        throw std::invalid_argument(std::string(who) + ": the source picture is not a 24-bit picture");
-}
-
-}  // namespace
-
-TColor xiangsujuhe(double& x, double& y, const QImage& source)
-{
-    CheckSource(source, "xiangsujuhe");
-    const detail::SourceView view(source);
-    const detail::Cell c = detail::Locate(view, x, y);
+        throw std::invalid_argument("xiangsujuhe: the source picture is not a 24-bit picture");
+    const SourceView view(source);
+    const Cell c = Locate(view, x, y);
     x = c.x;
     y = c.y;
     uchar bgr[3];
-    detail::BlendPortable(c, view.rowStep, view.colStep, bgr);
+    BlendPortable(c, view.rowStep, view.colStep, bgr, precision);
     return RGBColor(bgr[2], bgr[1], bgr[0]);
 }
 
-TColor SampleExtended(double& x, double& y, const QImage& source)
+}  // namespace detail
+
+TColor xiangsujuhe(double& x, double& y, const QImage& source)
 {
-    CheckSource(source, "SampleExtended");
-    const detail::SourceView view(source);
-    const detail::Cell c = detail::Locate(view, x, y);
-    x = c.x;
-    y = c.y;
-    const uchar* p0 = c.p0;
-    const uchar* p1 = p0 + view.rowStep;
-    const int cs = view.colStep;
-    int v[3];
-    for (int ch = 0; ch < 3; ++ch)
-        v[ch] = detail::BlendExtended(p0[ch], p1[ch], p0[ch + cs], p1[ch + cs], c.x, c.x0, c.y, c.y0);
-    return RGBColor(v[2], v[1], v[0]);
+    return detail::Sample(x, y, source, detail::Precision::DoubleFirst);
 }
 
 }  // namespace pf

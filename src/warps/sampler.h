@@ -3,6 +3,9 @@
 // line of destination pixels.
 #pragma once
 
+#include "picture/cpu.h"
+#include "picture/picture.h"
+
 #include <QImage>
 #include <array>
 #include <cmath>
@@ -34,6 +37,14 @@ struct SourceView {
 // double blend's error (below 1e-12 for values up to 255) could decide it: it is blended again
 // in extended precision.
 inline constexpr double kTieHalfWidth = 0.5 - 1e-9;
+
+// How the sampler rounds a blend: in double, blending again in extended precision the channels
+// at a tie (what the warps do), or every channel in extended precision (the plain definition,
+// which the first must always agree with). Both run the same code: the second merely counts
+// every channel as lying at a tie.
+enum class Precision { DoubleFirst, Extended };
+
+inline constexpr double TieHalfWidth(Precision p) { return p == Precision::Extended ? -1.0 : kTieHalfWidth; }
 
 // Round to the nearest integer, halves to even, for 0 <= v < 2^52 (the default rounding mode
 // does the work when the fraction bits fall off).
@@ -98,14 +109,15 @@ inline Cell Locate(const SourceView& s, double x, double y)
 }
 
 // Stores the three channels' rounded values r, blending again in extended precision those
-// whose double value v lies at a tie.
-inline void Store(uchar* out, const double* v, const double* r, const Cell& c, qsizetype rowStep, int colStep)
+// whose double value v lies at a tie (|v - r| > tieHalfWidth).
+inline void Store(uchar* out, const double* v, const double* r, const Cell& c, qsizetype rowStep, int colStep,
+                  double tieHalfWidth = kTieHalfWidth)
 {
     const uchar* p0 = c.p0;
     const uchar* p1 = c.p0 + rowStep;
     for (int ch = 0; ch < 3; ++ch) {
         int value = static_cast<int>(r[ch]);
-        if (std::fabs(v[ch] - r[ch]) > kTieHalfWidth)
+        if (std::fabs(v[ch] - r[ch]) > tieHalfWidth)
             value = BlendExtended(p0[ch], p1[ch], p0[ch + colStep], p1[ch + colStep], c.x, c.x0, c.y, c.y0);
         out[ch] = static_cast<uchar>(value);
     }
@@ -123,8 +135,10 @@ inline constexpr std::array<double, 256> kByteValue = [] {
 // column (wx1 = 0) the formula reduces exactly to p00 wy0 + p01 wy1 (the other column is
 // multiplied by 0 and the sum by 1); on a pixel row (wy1 = 0) to p00 wx0 + p10 wx1. The
 // vertical and horizontal warps read on their own column or row almost always.
-inline void BlendPortable(const Cell& c, qsizetype rowStep, int colStep, uchar* out)
+inline void BlendPortable(const Cell& c, qsizetype rowStep, int colStep, uchar* out,
+                          Precision precision = Precision::DoubleFirst)
 {
+    const double tieHalfWidth = TieHalfWidth(precision);
     const double* const T = kByteValue.data();
     const uchar* p0 = c.p0;
     const uchar* p1 = c.p0 + rowStep;
@@ -144,16 +158,20 @@ inline void BlendPortable(const Cell& c, qsizetype rowStep, int colStep, uchar* 
     bool tie = false;
     for (int ch = 0; ch < 3; ++ch) {
         r[ch] = RoundNonNegative(v[ch]);
-        tie |= std::fabs(v[ch] - r[ch]) > kTieHalfWidth;
+        tie |= std::fabs(v[ch] - r[ch]) > tieHalfWidth;
     }
     if (tie) {
-        Store(out, v, r, c, rowStep, cs);
+        Store(out, v, r, c, rowStep, cs, tieHalfWidth);
     } else {
         out[0] = static_cast<uchar>(static_cast<int>(r[0]));
         out[1] = static_cast<uchar>(static_cast<int>(r[1]));
         out[2] = static_cast<uchar>(static_cast<int>(r[2]));
     }
 }
+
+// xiangsujuhe with the rounding of one's choice: clamps (x, y) in place and returns the colour.
+// Throws std::invalid_argument for a null picture or one not in PictureFormat.
+TColor Sample(double& x, double& y, const QImage& source, Precision precision);
 
 // Samples a straight run of n destination pixels: the j-th takes its colour from (xs[j], ys[j])
 // and lives at out + j * stride. A position that is no number at all has no source and leaves
@@ -168,10 +186,5 @@ using SampleRunForm = std::int64_t (*)(const SourceView&, const double*, const d
 // The fastest form for this source on this processor.
 SampleRunForm PickSampleRun(const SourceView& s);
 
-bool HasAvx2();
-// Whether the warps use their AVX2 forms: the processor has AVX2 and the portable forms are
-// not forced (tests force them to check both).
-bool UseAvx2();
-void ForcePortableKernels(bool force);
 
 }  // namespace pf::detail

@@ -325,58 +325,66 @@ inline double AxisSource(double u, double f, double dir, double a, double s)
     return u - (delta - sigma) * dir;
 }
 
+// The stroke's disc column by column, columns Round(M.x - R) + 1 .. Round(M.x + R) - 1 and in
+// each the rows Round(M.y - h) + 1 .. Round(M.y + h) - 1 clipped to the area: paint(g, lo, n)
+// writes rows lo .. lo + n - 1 of column g. One progress step per column, whether it lies in
+// the area or not, and a reset at the end.
+template <class Sink, class Paint>
+void EachColumn(Sink& sink, const Stroke& st, Paint&& paint)
+{
+    const Area& area = sink.area();
+    const double R2 = st.R * st.R;
+    for (long long g = FirstColumn(st); g <= LastColumn(st); ++g) {
+        if (area.hasColumn(g)) {
+            const double h = std::sqrt(R2 - (st.mx - g) * (st.mx - g));
+            long long lo = RoundL(st.my - h) + 1, hi = RoundL(st.my + h) - 1;
+            if (area.clipRows(lo, hi))
+                paint(g, lo, int(hi - lo + 1));
+        }
+        sink.step();
+    }
+    sink.reset();
+}
+
 template <class Sink>
 void PaintStroke(Sink& sink, const Stroke& st, int B)
 {
-    const Area& area = sink.area();
     const Rule q = MakeRule(st, B);
-    const long long g0 = FirstColumn(st), g1 = LastColumn(st);
-
-    // The disc's rows in column g, clipped to the area.
-    auto rows = [&](long long g, long long& lo, long long& hi) {
-        const double h = std::sqrt(q.R2 - (st.mx - g) * (st.mx - g));
-        lo = RoundL(st.my - h) + 1;
-        hi = RoundL(st.my + h) - 1;
-        return area.clipRows(lo, hi);
+    // Rows lo .. lo + n - 1 of column g through the sink, their sources from
+    // fill(px, lo, n, xs, ys) with px the column as a real.
+    auto sourced = [&sink](auto fill) {
+        return [&sink, fill](long long g, long long lo, int n) {
+            const detail::RunSpace sp = sink.space(n);
+            fill(double(g), lo, n, sp.xs, sp.ys);
+            sink.run(g, lo, 0, 1, n, sp.xs, sp.ys);
+        };
     };
     // a and s for a chord at squared distance w2 from the axis.
-    auto chord = [&](double w2, double& a, double& s) {
+    auto chord = [&q](double w2, double& a, double& s) {
         a = std::sqrt(q.R2 - w2);
         s = std::sqrt(q.K2 - w2) - q.halfL - q.B - q.c;
     };
 
     if (st.diagonal()) {
-        bool fused = false;
 #ifdef PF_SAMPLER_AVX2
-        if constexpr (std::is_same_v<Sink, detail::ColourSink>)
-            fused = detail::UseAvx2() && sink.view().width >= 2 && sink.view().height >= 2;
-#endif
-        for (long long g = g0; g <= g1; ++g) {
-            long long lo, hi;
-            if (area.hasColumn(g) && rows(g, lo, hi)) {
-                const int n = int(hi - lo + 1);
-#ifdef PF_SAMPLER_AVX2
-                if constexpr (std::is_same_v<Sink, detail::ColourSink>) {
-                    if (fused) {
-                        sink.addWritten(DiagonalColumnSampledAvx2(q, sink.view(), double(g), lo, n, sink.pixel(g, lo),
-                                                                  sink.bytesPerLine()));
-                        sink.step();
-                        continue;
-                    }
-                }
-#endif
-                const detail::RunSpace sp = sink.space(n);
-                DiagonalColumn(q, double(g), lo, n, sp.xs, sp.ys);
-                sink.run(g, lo, 0, 1, n, sp.xs, sp.ys);
+        if constexpr (std::is_same_v<Sink, detail::ColourSink>) {
+            if (detail::UseAvx2() && sink.view().width >= 2 && sink.view().height >= 2) {
+                return EachColumn(sink, st, [&](long long g, long long lo, int n) {
+                    sink.addWritten(DiagonalColumnSampledAvx2(q, sink.view(), double(g), lo, n, sink.pixel(g, lo),
+                                                              sink.bytesPerLine()));
+                });
             }
-            sink.step();
         }
+#endif
+        EachColumn(sink, st, sourced([&q](double px, long long lo, int n, double* xs, double* ys) {
+                       DiagonalColumn(q, px, lo, n, xs, ys);
+                   }));
     } else if (st.cls == Left || st.cls == Right) {
         // The chord through P is P's row: a and s depend on the row alone.
         const double dir = st.ux;
         long long rlo = RoundL(st.my - st.R), rhi = RoundL(st.my + st.R);
         std::vector<double> as, ss;
-        if (area.clipRows(rlo, rhi)) {
+        if (sink.area().clipRows(rlo, rhi)) {
             as.resize(size_t(rhi - rlo + 1));
             ss.resize(as.size());
             for (long long i = rlo; i <= rhi; ++i) {
@@ -384,52 +392,35 @@ void PaintStroke(Sink& sink, const Stroke& st, int B)
                 chord(0 * 0 + dy * dy, as[size_t(i - rlo)], ss[size_t(i - rlo)]);
             }
         }
-        for (long long g = g0; g <= g1; ++g) {
-            long long lo, hi;
-            if (area.hasColumn(g) && rows(g, lo, hi)) {
-                const double px = double(g);
-                const int n = int(hi - lo + 1);
-                const detail::RunSpace sp = sink.space(n);
-                for (int j = 0; j < n; ++j) {
-                    const size_t t = size_t(lo + j - rlo);
-                    sp.xs[j] = AxisSource(px, st.mx, dir, as[t], ss[t]);
-                    sp.ys[j] = double(lo + j);
-                }
-                sink.run(g, lo, 0, 1, n, sp.xs, sp.ys);
-            }
-            sink.step();
-        }
+        EachColumn(sink, st, sourced([&](double px, long long lo, int n, double* xs, double* ys) {
+                       for (int j = 0; j < n; ++j) {
+                           const size_t t = size_t(lo + j - rlo);
+                           xs[j] = AxisSource(px, st.mx, dir, as[t], ss[t]);
+                           ys[j] = double(lo + j);
+                       }
+                   }));
     } else {
         // Down and up: the chord through P is P's column.
         const double dir = st.uy;
-        for (long long g = g0; g <= g1; ++g) {
-            long long lo, hi;
-            if (area.hasColumn(g) && rows(g, lo, hi)) {
-                const double dx = g - st.mx;
-                double a, s;
-                chord(dx * dx, a, s);
-                const double px = double(g);
-                const int n = int(hi - lo + 1);
-                const detail::RunSpace sp = sink.space(n);
-                for (int j = 0; j < n; ++j) {
-                    sp.xs[j] = px;
-                    sp.ys[j] = AxisSource(double(lo + j), st.my, dir, a, s);
-                }
-                sink.run(g, lo, 0, 1, n, sp.xs, sp.ys);
-            }
-            sink.step();
-        }
+        EachColumn(sink, st, sourced([&](double px, long long lo, int n, double* xs, double* ys) {
+                       const double dx = px - st.mx;
+                       double a, s;
+                       chord(dx * dx, a, s);
+                       for (int j = 0; j < n; ++j) {
+                           xs[j] = px;
+                           ys[j] = AxisSource(double(lo + j), st.my, dir, a, s);
+                       }
+                   }));
     }
-    sink.reset();
 }
 
 void CheckSmearArguments(int pressX, int pressY, int releaseX, int releaseY, int brushRadius)
 {
     if (brushRadius < 0 || brushRadius > kMaxWarpRadius)
-        throw std::invalid_argument("tumopic: brush radius " + std::to_string(brushRadius) + " out of range");
+        throw std::invalid_argument("ApplySmear: brush radius " + std::to_string(brushRadius) + " out of range");
     for (int v : {pressX, pressY, releaseX, releaseY})
         if (v < -kMaxWarpCoordinate || v > kMaxWarpCoordinate)
-            throw std::invalid_argument("tumopic: stroke point " + std::to_string(v) + " out of range");
+            throw std::invalid_argument("ApplySmear: stroke point " + std::to_string(v) + " out of range");
 }
 
 template <class Sink>
@@ -439,7 +430,6 @@ void RunSmear(Sink& sink, int pressX, int pressY, int releaseX, int releaseY, in
     const int n = PlanStrokes(pressX, pressY, releaseX, releaseY, B, strokes);
     for (int i = 0; i < n; ++i)
         PaintStroke(sink, strokes[i], B);
-    sink.finish();
 }
 
 }  // namespace
@@ -448,31 +438,19 @@ std::int64_t ApplySmear(const QImage& src, QImage& dst, QPoint dstOrigin, int pr
                         int releaseY, int brushRadius, WarpProgress& progress)
 {
     CheckSmearArguments(pressX, pressY, releaseX, releaseY, brushRadius);
-    detail::CheckPictures("tumopic", src, dst);
+    detail::CheckPictures("ApplySmear", src, dst);
     detail::ColourSink sink(src, dst, dstOrigin, progress);
     RunSmear(sink, pressX, pressY, releaseX, releaseY, brushRadius);
     return sink.written();
 }
 
-void tumopic(const QImage& src, QImage& dst, QPoint dstOrigin, int pressX, int pressY, int releaseX, int releaseY,
-             int brushRadius, WarpProgress& progress)
-{
-    ApplySmear(src, dst, dstOrigin, pressX, pressY, releaseX, releaseY, brushRadius, progress);
-}
-
-void tumopic(const QImage& src, QImage& dst, int pressX, int pressY, int releaseX, int releaseY, int brushRadius,
-             WarpProgress& progress)
-{
-    ApplySmear(src, dst, QPoint(0, 0), pressX, pressY, releaseX, releaseY, brushRadius, progress);
-}
-
-std::vector<WarpVisit> TraceSmear(QSize picture, int pressX, int pressY, int releaseX, int releaseY, int brushRadius,
-                                  WarpProgress& progress)
+std::int64_t detail::VisitSmear(QSize picture, int pressX, int pressY, int releaseX, int releaseY, int brushRadius,
+                                WarpProgress& progress, WarpVisitor& visitor)
 {
     CheckSmearArguments(pressX, pressY, releaseX, releaseY, brushRadius);
-    detail::TraceSink sink(picture, progress);
+    detail::VisitSink sink(picture, progress, visitor);
     RunSmear(sink, pressX, pressY, releaseX, releaseY, brushRadius);
-    return std::move(sink.visits);
+    return sink.written();
 }
 
 QRect SmearBounds(int pressX, int pressY, int releaseX, int releaseY, int brushRadius, QSize picture)

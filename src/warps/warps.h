@@ -1,7 +1,6 @@
 // The warp engine: the sub-pixel sampler, the eight click warps and the smear brush as pure
-// functions from a source picture to a destination. Nothing here knows about windows, sliders
-// or zoom; the work area converts its control coordinates and slider values to picture pixels
-// and calls these.
+// functions from a source picture to a destination. All positions and sizes are in picture
+// pixels.
 //
 // Every warp reads only `src` and writes only `dst`. The caller fills dst with the picture's
 // pixels beforehand: a pixel the warp does not visit keeps what dst held. `dst` may cover just a
@@ -13,9 +12,10 @@
 //
 //     QRect box = pf::WarpBounds(X, Y, r, picture.size());
 //     QImage part = picture.copy(box);                 // pre-filled with the picture's pixels
-//     pf::Sphericalpengzhang(picture, part, box.topLeft(), X, Y, r, d, progress);
+//     pf::ApplyWarp(pf::WarpKind::Sphericalpengzhang, picture, part, box.topLeft(), X, Y, r, d, progress);
 //     // ... paint `part` back into the picture at box.topLeft()
 //
+// For the whole picture, dst = src.copy() and dstOrigin = (0, 0).
 // src and dst must be 24-bit pictures (pf::PictureFormat); dst may be null (nothing to write).
 // dst may even share its pixels with src (a plain QImage copy): dst detaches when first written,
 // and the warp always reads the untouched source. Bad arguments throw std::invalid_argument and
@@ -33,8 +33,8 @@
 namespace pf {
 
 // Radii, depths and brush radii above this, and coordinates farther than kMaxWarpCoordinate
-// from the picture's origin, are refused (std::invalid_argument). Both lie far beyond anything
-// the sliders can give at the smallest zoom.
+// from the picture's origin, are refused (std::invalid_argument). Both lie far beyond any
+// picture the editor opens.
 constexpr int kMaxWarpRadius = 1 << 20;
 constexpr int kMaxWarpCoordinate = 1 << 26;
 
@@ -61,11 +61,21 @@ struct WarpProgress {
     virtual void reset() {}
 };
 
-// The click warps. X, Y: the click point (clickX, clickY) in picture pixels. r, d: warpRadius
-// and warpDepth in picture pixels, which the caller converts from its two sliders:
-//   r = ToPicture(radius slider, zoomPercent), d = ToPicture(second slider, zoomPercent)
-// (TrackBar1/TrackBar2 for the spherical, vertical and horizontal warps, TrackBar3/TrackBar4
-// for the twists). d = 0 changes nothing and steps no progress. Progress steps per call:
+// The eight click warps.
+enum class WarpKind {
+    Sphericalpengzhang,   // spherical expand: the disc's middle grows
+    Sphericalshousuo,     // spherical shrink: the disc's middle shrinks
+    Sphericalyouxuan,     // twist right (clockwise)
+    Sphericalzuoxuan,     // twist left (counter-clockwise)
+    Verticalpengzhang,    // vertical expand: the expand along columns only
+    Verticalshousuo,      // vertical shrink
+    Horizontalpengzhang,  // horizontal expand: the expand along rows only
+    Horizontalshousuo,    // horizontal shrink
+};
+
+// A click warp on the disc of radius r around the click point (X, Y). r, d: the dome's radius
+// and depth in picture pixels; d = 0 changes nothing and steps no progress. Returns the number
+// of destination pixels written (inside dst and the picture). Progress steps per call:
 //   Sphericalpengzhang, Sphericalyouxuan, Sphericalzuoxuan   4 (r - 1)
 //   Sphericalshousuo, Verticalshousuo, Horizontalshousuo     2 (r - 1)
 //   Verticalpengzhang, Horizontalpengzhang                   2 r - 1
@@ -73,37 +83,6 @@ struct WarpProgress {
 // A destination whose source has no real value (the sphere's surface does not reach above it,
 // which only the rim of the vertical and horizontal expands can meet when d is close to r)
 // keeps its pixel.
-void Sphericalpengzhang(const QImage& src, QImage& dst, QPoint dstOrigin, int X, int Y, int r, int d, WarpProgress& progress);
-void Sphericalshousuo(const QImage& src, QImage& dst, QPoint dstOrigin, int X, int Y, int r, int d, WarpProgress& progress);
-void Sphericalyouxuan(const QImage& src, QImage& dst, QPoint dstOrigin, int X, int Y, int r, int d, WarpProgress& progress);
-void Sphericalzuoxuan(const QImage& src, QImage& dst, QPoint dstOrigin, int X, int Y, int r, int d, WarpProgress& progress);
-void Verticalpengzhang(const QImage& src, QImage& dst, QPoint dstOrigin, int X, int Y, int r, int d, WarpProgress& progress);
-void Verticalshousuo(const QImage& src, QImage& dst, QPoint dstOrigin, int X, int Y, int r, int d, WarpProgress& progress);
-void Horizontalpengzhang(const QImage& src, QImage& dst, QPoint dstOrigin, int X, int Y, int r, int d, WarpProgress& progress);
-void Horizontalshousuo(const QImage& src, QImage& dst, QPoint dstOrigin, int X, int Y, int r, int d, WarpProgress& progress);
-
-// The same with dst covering the whole picture (dstOrigin = (0, 0)).
-void Sphericalpengzhang(const QImage& src, QImage& dst, int X, int Y, int r, int d, WarpProgress& progress);
-void Sphericalshousuo(const QImage& src, QImage& dst, int X, int Y, int r, int d, WarpProgress& progress);
-void Sphericalyouxuan(const QImage& src, QImage& dst, int X, int Y, int r, int d, WarpProgress& progress);
-void Sphericalzuoxuan(const QImage& src, QImage& dst, int X, int Y, int r, int d, WarpProgress& progress);
-void Verticalpengzhang(const QImage& src, QImage& dst, int X, int Y, int r, int d, WarpProgress& progress);
-void Verticalshousuo(const QImage& src, QImage& dst, int X, int Y, int r, int d, WarpProgress& progress);
-void Horizontalpengzhang(const QImage& src, QImage& dst, int X, int Y, int r, int d, WarpProgress& progress);
-void Horizontalshousuo(const QImage& src, QImage& dst, int X, int Y, int r, int d, WarpProgress& progress);
-
-// The eight click warps by kind, for dispatchers and batch tools. Returns the number of
-// destination pixels written (inside dst and the picture).
-enum class WarpKind {
-    Sphericalpengzhang,
-    Sphericalshousuo,
-    Sphericalyouxuan,
-    Sphericalzuoxuan,
-    Verticalpengzhang,
-    Verticalshousuo,
-    Horizontalpengzhang,
-    Horizontalshousuo,
-};
 std::int64_t ApplyWarp(WarpKind kind, const QImage& src, QImage& dst, QPoint dstOrigin, int X, int Y, int r,
                        int d, WarpProgress& progress);
 
@@ -112,29 +91,19 @@ std::int64_t ApplyWarp(WarpKind kind, const QImage& src, QImage& dst, QPoint dst
 QRect WarpBounds(int X, int Y, int r, QSize picture);
 
 // The smear brush: pushes the picture along the stroke from the press point to the release
-// point. All values in picture pixels; the caller converts:
-//   pressX, pressY     = clickX, clickY (already picture pixels)
-//   releaseX, releaseY = ToPicture(X, zoomPercent), ToPicture(Y, zoomPercent) from the release
-//                        point X, Y in Image1's control coordinates
-//   brushRadius        = ToPicture(TrackBar3.Position, zoomPercent)
-// and sets cursorRadius := TrackBar3.Position itself. The stroke's direction classes (up-left,
+// point, with a brush of radius brushRadius. The stroke's direction classes (up-left,
 // down-right, up-right, down-left, left, right, down, up) are tested in that order, each against
 // the release point as the classes before it left it (a class that applies moves it to its end
 // point); every class that applies repaints its own disc from the untouched source over dst, so
 // a steep diagonal that ends on the press point's column is finished by the vertical class.
 // progress: one step per disc column, reset() after each class that applied. Releasing on the
-// press point, or a brush radius of 0, changes nothing.
-void tumopic(const QImage& src, QImage& dst, QPoint dstOrigin, int pressX, int pressY, int releaseX, int releaseY,
-             int brushRadius, WarpProgress& progress);
-void tumopic(const QImage& src, QImage& dst, int pressX, int pressY, int releaseX, int releaseY, int brushRadius,
-             WarpProgress& progress);
-// As tumopic; returns the number of destination pixels written (a pixel repainted by a later
-// class counts again).
+// press point, or a brush radius of 0, changes nothing. Returns the number of destination pixels
+// written (a pixel repainted by a later class counts again).
 std::int64_t ApplySmear(const QImage& src, QImage& dst, QPoint dstOrigin, int pressX, int pressY, int releaseX,
                         int releaseY, int brushRadius, WarpProgress& progress);
 
 // The rectangle of the picture (clipped, possibly empty) holding every pixel the smear with
-// these arguments can write. Refuses what tumopic refuses (std::invalid_argument).
+// these arguments can write. Refuses what ApplySmear refuses (std::invalid_argument).
 QRect SmearBounds(int pressX, int pressY, int releaseX, int releaseY, int brushRadius, QSize picture);
 
 }  // namespace pf

@@ -130,7 +130,7 @@ TEST_F(CliTool, StepsChainAndTheZoomScalesTheSliders)
     want = Warped(want, WarpKind::Horizontalshousuo, 600, 460, 90, 30);   // partly outside the picture
     QImage smeared = want.copy();
     WarpProgress progress;
-    tumopic(want, smeared, 280, 180, 330, 250, 60, progress);
+    ApplySmear(want, smeared, QPoint(0, 0), 280, 180, 330, 250, 60, progress);
     EraseTheSpot(smeared, EraserSpot{320, 210, 25});
     EXPECT_EQ(result({"expand", "300", "200", "120", "40", "twist-left", "340", "230", "hshrink", "600", "460", "90",
                       "smear", "280", "180", "330", "250", "60", "erase", "320", "210"}),

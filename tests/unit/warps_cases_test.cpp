@@ -4,7 +4,7 @@
 #include "case_names.h"
 #include "picture/picture.h"
 #include "test_pictures.h"
-#include "warps/warp_trace.h"
+#include "warp_trace.h"
 #include "warps/warps.h"
 
 #include <gtest/gtest.h>
@@ -132,21 +132,20 @@ TEST(WarpReads, TheColourWrittenIsTheSourcePixels)
 {
     const QImage src = CoordinatePicture(400, 400);
     WarpProgress none;
-    auto after = [&](void (*warp)(const QImage&, QImage&, int, int, int, int, WarpProgress&), int X, int Y, int r,
-                     int d) {
+    auto after = [&](WarpKind kind, int X, int Y, int r, int d) {
         QImage dst = src.copy();
-        warp(src, dst, X, Y, r, d, none);
+        ApplyWarp(kind, src, dst, QPoint(0, 0), X, Y, r, d, none);
         return dst;
     };
-    const QImage expand = after(Sphericalpengzhang, 100, 100, 50, 15);
+    const QImage expand = after(WarpKind::Sphericalpengzhang, 100, 100, 50, 15);
     EXPECT_EQ(GetPixel(expand, 110, 100), Code(108, 100));  // 108.3997, nearest pixel
-    const QImage shrink = after(Sphericalshousuo, 100, 100, 50, 15);
+    const QImage shrink = after(WarpKind::Sphericalshousuo, 100, 100, 50, 15);
     EXPECT_EQ(GetPixel(shrink, 110, 100), Code(112, 100));  // 111.8752, nearest pixel
-    const QImage right = after(Sphericalyouxuan, 200, 200, 100, 10);
+    const QImage right = after(WarpKind::Sphericalyouxuan, 200, 200, 100, 10);
     EXPECT_EQ(GetPixel(right, 250, 200), Code(250, 190));
     EXPECT_EQ(GetPixel(right, 200, 250), Code(210, 250));
     EXPECT_EQ(GetPixel(right, 230, 160), Code(222, 154));
-    const QImage left = after(Sphericalzuoxuan, 200, 200, 100, 10);
+    const QImage left = after(WarpKind::Sphericalzuoxuan, 200, 200, 100, 10);
     EXPECT_EQ(GetPixel(left, 250, 200), Code(250, 210));
     EXPECT_EQ(GetPixel(left, 200, 250), Code(190, 250));
     EXPECT_EQ(GetPixel(left, 230, 160), Code(238, 166));
@@ -162,7 +161,7 @@ TEST(WarpReads, ShrinkNearTheLeftEdgeClampsItsRowSource)
         EXPECT_GE(p.first, 0);  // destinations left of column 0 are dropped
     QImage dst = src.copy();
     WarpProgress none;
-    Sphericalshousuo(src, dst, 10, 100, 50, 15, none);
+    ApplyWarp(WarpKind::Sphericalshousuo, src, dst, QPoint(0, 0), 10, 100, 50, 15, none);
     EXPECT_EQ(GetPixel(dst, 0, 100), Code(0, 100));
 }
 
@@ -279,7 +278,7 @@ TEST(WarpRows, TheLastColumnTakesTheColoursOfTheOneBefore)
     const QImage src = NoisePicture(120, 200, 5);
     QImage dst = src.copy();
     WarpProgress none;
-    Verticalpengzhang(src, dst, 110, 100, 50, 15, none);
+    ApplyWarp(WarpKind::Verticalpengzhang, src, dst, QPoint(0, 0), 110, 100, 50, 15, none);
     int checked = 0;
     for (const auto& [p, v] : Trace(WarpKind::Verticalpengzhang, src.size(), 110, 100, 50, 15)) {
         if (p.first != 119)
@@ -368,7 +367,7 @@ TEST(SmearCases, ReleaseAtThePressPointChangesNothing)
     const QImage src = NoisePicture(100, 100, 8);
     QImage dst = src.copy();
     Recorder rec;
-    tumopic(src, dst, 40, 40, 40, 40, 30, rec);
+    ApplySmear(src, dst, QPoint(0, 0), 40, 40, 40, 40, 30, rec);
     EXPECT_EQ(dst, src);
     EXPECT_EQ(rec.events, "");
 }
@@ -437,12 +436,12 @@ TEST(SmearCases, SteepDiagonalEndsAsAVerticalSmear)
     const QImage src = NoisePicture(200, 300, 9);
     Recorder rec;
     QImage diagonal = src.copy();
-    tumopic(src, diagonal, 100, 200, 99, 140, 50, rec);
+    ApplySmear(src, diagonal, QPoint(0, 0), 100, 200, 99, 140, 50, rec);
     const std::string oneClass = std::string(size_t(rec.steps() / 2), 's') + "r";
     EXPECT_EQ(rec.events, oneClass + oneClass);
     QImage vertical = src.copy();
     WarpProgress none;
-    tumopic(src, vertical, 100, 200, 100, 175, 50, none);
+    ApplySmear(src, vertical, QPoint(0, 0), 100, 200, 100, 175, 50, none);
     EXPECT_EQ(diagonal, vertical);
     EXPECT_NE(diagonal, src);
     const Visits v = Smear(src.size(), 100, 200, 99, 140, 50);

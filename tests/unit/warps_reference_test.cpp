@@ -4,8 +4,8 @@
 // the radius, tiny pictures, and destination regions of every kind.
 #include "picture/picture.h"
 #include "test_pictures.h"
-#include "warps/sampler.h"
-#include "warps/warp_trace.h"
+#include "warp_trace.h"
+#include "warps/engine.h"
 #include "warps/warps.h"
 
 #include <gtest/gtest.h>
@@ -341,10 +341,6 @@ constexpr WarpKind kAllKinds[] = {WarpKind::Sphericalpengzhang, WarpKind::Spheri
                                   WarpKind::Verticalpengzhang,  WarpKind::Verticalshousuo,
                                   WarpKind::Horizontalpengzhang, WarpKind::Horizontalshousuo};
 
-void (*const kNamed[])(const QImage&, QImage&, int, int, int, int, WarpProgress&) = {
-    Sphericalpengzhang, Sphericalshousuo,    Sphericalyouxuan,  Sphericalzuoxuan,
-    Verticalpengzhang,  Verticalshousuo,     Horizontalpengzhang, Horizontalshousuo};
-
 // ---- Tests --------------------------------------------------------------------------------
 
 // Runs the comparisons once with the fastest kernels the processor offers and once with the
@@ -383,7 +379,7 @@ TEST_P(BothKernels, EveryWarpEveryShot)
             Steps want, got;
             const QImage expected = PlainWarp(kAllKinds[k], src, s.X, s.Y, s.r, s.d, want);
             QImage dst = src.copy();
-            kNamed[k](src, dst, s.X, s.Y, s.r, s.d, got);
+            ApplyWarp(kAllKinds[k], src, dst, QPoint(0, 0), s.X, s.Y, s.r, s.d, got);
             EXPECT_TRUE(SamePixels(expected, dst));
             EXPECT_EQ(got.steps, want.steps);
             EXPECT_EQ(got.resets, 0);
@@ -449,7 +445,7 @@ TEST_P(BothKernels, EveryStroke)
         Steps want, got;
         const QImage expected = PlainSmear(src, s.cx, s.cy, s.qx, s.qy, s.B, want);
         QImage dst = src.copy();
-        tumopic(src, dst, s.cx, s.cy, s.qx, s.qy, s.B, got);
+        ApplySmear(src, dst, QPoint(0, 0), s.cx, s.cy, s.qx, s.qy, s.B, got);
         EXPECT_TRUE(SamePixels(expected, dst));
         EXPECT_EQ(got.steps, want.steps);
         EXPECT_EQ(got.resets, want.resets);
@@ -474,7 +470,7 @@ TEST_P(BothKernels, RandomStrokes)
         Steps want, got;
         const QImage expected = PlainSmear(src, cx, cy, qx, qy, B, want);
         QImage dst = src.copy();
-        tumopic(src, dst, cx, cy, qx, qy, B, got);
+        ApplySmear(src, dst, QPoint(0, 0), cx, cy, qx, qy, B, got);
         EXPECT_TRUE(SamePixels(expected, dst));
         EXPECT_EQ(got.steps, want.steps);
         EXPECT_EQ(got.resets, want.resets);
@@ -550,19 +546,19 @@ TEST(SmearRegions, MatchTheFullPictureAndStayInTheirBounds)
             continue;
         QImage full = src.copy();
         WarpProgress none;
-        tumopic(src, full, s.cx, s.cy, s.qx, s.qy, s.B, none);
+        ApplySmear(src, full, QPoint(0, 0), s.cx, s.cy, s.qx, s.qy, s.B, none);
         const QRect box = SmearBounds(s.cx, s.cy, s.qx, s.qy, s.B, src.size());
         for (const WarpVisit& v : TraceSmear(src.size(), s.cx, s.cy, s.qx, s.qy, s.B, none))
             ASSERT_TRUE(box.contains(v.x, v.y));
         if (!box.isEmpty()) {
             QImage part = src.copy(box);
-            tumopic(src, part, box.topLeft(), s.cx, s.cy, s.qx, s.qy, s.B, none);
+            ApplySmear(src, part, box.topLeft(), s.cx, s.cy, s.qx, s.qy, s.B, none);
             EXPECT_EQ(part, full.copy(box));
         } else {
             EXPECT_EQ(full, src);
         }
         QImage band = src.copy(QRect(0, 20, 80, 7));
-        tumopic(src, band, QPoint(0, 20), s.cx, s.cy, s.qx, s.qy, s.B, none);
+        ApplySmear(src, band, QPoint(0, 20), s.cx, s.cy, s.qx, s.qy, s.B, none);
         EXPECT_EQ(band, full.copy(QRect(0, 20, 80, 7)));
     }
 }
@@ -572,15 +568,15 @@ TEST(WarpInputs, SharedAndSameDestinationReadTheUntouchedSource)
     const QImage src = NoisePicture(61, 47, 80);
     QImage expected = src.copy();
     WarpProgress none;
-    Sphericalyouxuan(src, expected, 30, 23, 20, 5, none);
+    ApplyWarp(WarpKind::Sphericalyouxuan, src, expected, QPoint(0, 0), 30, 23, 20, 5, none);
 
     QImage shared = src;  // shares pixels until written
-    Sphericalyouxuan(src, shared, 30, 23, 20, 5, none);
+    ApplyWarp(WarpKind::Sphericalyouxuan, src, shared, QPoint(0, 0), 30, 23, 20, 5, none);
     EXPECT_EQ(shared, expected);
     EXPECT_TRUE(SamePixels(src, NoisePicture(61, 47, 80)));
 
     QImage same = src.copy();
-    Sphericalyouxuan(same, same, 30, 23, 20, 5, none);
+    ApplyWarp(WarpKind::Sphericalyouxuan, same, same, QPoint(0, 0), 30, 23, 20, 5, none);
     EXPECT_EQ(same, expected);
 }
 
@@ -589,17 +585,20 @@ TEST(WarpInputs, BadArgumentsThrowAndChangeNothing)
     const QImage src = NoisePicture(20, 20, 81);
     QImage dst = src.copy();
     WarpProgress none;
-    EXPECT_THROW(Sphericalpengzhang(src, dst, 5, 5, -1, 3, none), std::invalid_argument);
-    EXPECT_THROW(Sphericalpengzhang(src, dst, 5, 5, 10, -3, none), std::invalid_argument);
-    EXPECT_THROW(Sphericalpengzhang(src, dst, 5, 5, kMaxWarpRadius + 1, 3, none), std::invalid_argument);
-    EXPECT_THROW(Verticalshousuo(src, dst, kMaxWarpCoordinate + 1, 5, 10, 3, none), std::invalid_argument);
-    EXPECT_THROW(Verticalshousuo(QImage(), dst, 5, 5, 10, 3, none), std::invalid_argument);
+    const QPoint o(0, 0);
+    EXPECT_THROW(ApplyWarp(WarpKind::Sphericalpengzhang, src, dst, o, 5, 5, -1, 3, none), std::invalid_argument);
+    EXPECT_THROW(ApplyWarp(WarpKind::Sphericalpengzhang, src, dst, o, 5, 5, 10, -3, none), std::invalid_argument);
+    EXPECT_THROW(ApplyWarp(WarpKind::Sphericalpengzhang, src, dst, o, 5, 5, kMaxWarpRadius + 1, 3, none),
+                 std::invalid_argument);
+    EXPECT_THROW(ApplyWarp(WarpKind::Verticalshousuo, src, dst, o, kMaxWarpCoordinate + 1, 5, 10, 3, none),
+                 std::invalid_argument);
+    EXPECT_THROW(ApplyWarp(WarpKind::Verticalshousuo, QImage(), dst, o, 5, 5, 10, 3, none), std::invalid_argument);
     QImage other(20, 20, QImage::Format_RGB32);
     other.fill(0);
-    EXPECT_THROW(Horizontalpengzhang(other, dst, 5, 5, 10, 3, none), std::invalid_argument);
-    EXPECT_THROW(Horizontalpengzhang(src, other, 5, 5, 10, 3, none), std::invalid_argument);
-    EXPECT_THROW(tumopic(src, dst, 5, 5, 9, 9, -2, none), std::invalid_argument);
-    EXPECT_THROW(tumopic(src, dst, 5, 5, kMaxWarpCoordinate + 1, 9, 20, none), std::invalid_argument);
+    EXPECT_THROW(ApplyWarp(WarpKind::Horizontalpengzhang, other, dst, o, 5, 5, 10, 3, none), std::invalid_argument);
+    EXPECT_THROW(ApplyWarp(WarpKind::Horizontalpengzhang, src, other, o, 5, 5, 10, 3, none), std::invalid_argument);
+    EXPECT_THROW(ApplySmear(src, dst, o, 5, 5, 9, 9, -2, none), std::invalid_argument);
+    EXPECT_THROW(ApplySmear(src, dst, o, 5, 5, kMaxWarpCoordinate + 1, 9, 20, none), std::invalid_argument);
     EXPECT_TRUE(SamePixels(src, dst));
 
     QImage empty;  // a null destination has nothing to write

@@ -2,7 +2,6 @@
 #include "picture/picture.h"
 #include "test_pictures.h"
 #include "warps/sampler.h"
-#include "warps/warp_trace.h"
 #include "warps/warps.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +131,7 @@ TEST(Sampler, AgreesWithTheExtendedBlendEverywhere)
         }
         double x1 = x, y1 = y, x2 = x, y2 = y;
         const TColor fast = xiangsujuhe(x1, y1, pic);
-        const TColor exact = SampleExtended(x2, y2, pic);
+        const TColor exact = detail::Sample(x2, y2, pic, detail::Precision::Extended);
         ASSERT_EQ(fast, exact) << "at " << x << ", " << y;
         ASSERT_EQ(x1, x2);
         ASSERT_EQ(y1, y2);

@@ -1,7 +1,7 @@
 #include "picture/picture.h"
 #include "picture/zoom.h"
 #include "test_pictures.h"
-#include "warps/sampler.h"
+#include "picture/cpu.h"
 
 #include <gtest/gtest.h>
 
