@@ -15,6 +15,7 @@ int main(int argc, char** argv)
             pf::Guard([&] { editor.Form1->OpenFile(a); });
             break;
         }
+    pf::OfferLeftWork();
     int rc = app.exec();
     pf::DestroyForms();
     return rc;

@@ -1,6 +1,7 @@
 #include "ui/forms.h"
 
 #include "editor/document.h"
+#include "editor/recovery.h"
 #include "picture/picture.h"
 #include "tools/tool_settings.h"
 #include "ui/about/about.h"
@@ -10,6 +11,8 @@
 #include "ui/tools/tools.h"
 #include "ui/work_area/work_area.h"
 
+#include <QFileInfo>
+#include <QLocale>
 #include <exception>
 
 // The resources live in a static library: their registration must be pulled in by name.
@@ -72,9 +75,10 @@ Editor& CreateForms()
     e.Work_area = new TWork_area(e.document, e.tools, bar);
     e.Form1->mdiArea->addSubWindow(e.Work_area);
     e.Work_area->show();
-    e.Tools = new TTools(e.document, e.tools);
+    // A tool window of the main window (transient for it): window managers keep it above the main
+    // window only, and minimise and restore it with the main window.
+    e.Tools = new TTools(e.document, e.tools, e.Form1);
     bar->bar = e.Tools->ProgressBar1;
-    e.Tools->show();
     e.About_us = new TAbout_us;
     e.Image_Size = new TImage_Size(e.document);
 
@@ -102,11 +106,46 @@ Editor& CreateForms()
         size->show();
         size->raise();
     });
+    // Closing the tools panel only hides it; the Edit menu brings it back.
+    QObject::connect(main, &TForm1::toolsPanelWanted, panel, [panel] {
+        panel->show();
+        panel->raise();
+        panel->activateWindow();
+    });
+    e.recovery = new Recovery(e.document);
 
     main->show();
     work->resize(615, 504);
-    panel->raise();   // stays above the frame
+    panel->show();
     return e;
+}
+
+void OfferLeftWork()
+{
+    if (!editor)
+        return;
+    Editor& e = *editor;
+    const std::optional<LeftWork> left = e.recovery->takeLeftWork();
+    if (!left)
+        return;
+    const QString what = left->fileName.isEmpty() ? QStringLiteral("a picture")
+                                                   : "\"" + QFileInfo(left->fileName).fileName() + "\"";
+    const QMessageBox::StandardButton answer = ShowMessage(
+        QStringLiteral("Pullface ended without saving the changes to %1 the last time it ran. They were kept "
+                       "at %2. Do you want to recover them?")
+            .arg(what, QLocale().toString(left->written, QLocale::ShortFormat)),
+        QStringLiteral("Pullface"), QMessageBox::Question, QMessageBox::Open | QMessageBox::Discard,
+        {{QMessageBox::Open, QStringLiteral("&Recover")}, {QMessageBox::Discard, QStringLiteral("&Discard")}});
+    if (answer == QMessageBox::Open) {
+        const QString failure = e.recovery->recover(*left);
+        if (!failure.isEmpty())
+            ShowMessage(QStringLiteral("The changes could not be recovered. Reason: %1").arg(failure),
+                        QStringLiteral("Pullface"), QMessageBox::Warning);
+    } else if (answer == QMessageBox::Discard) {
+        e.recovery->discard(*left);
+    } else {
+        e.recovery->letGo(*left);   // asked again next time
+    }
 }
 
 void DestroyForms()
@@ -120,6 +159,7 @@ void DestroyForms()
     delete e.About_us;
     delete e.Tools;
     delete e.Form1;   // the work area goes with its frame
+    delete e.recovery;
     delete e.tools;
     delete e.document;
     editor.reset();

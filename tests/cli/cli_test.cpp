@@ -127,7 +127,7 @@ TEST_F(CliTool, StepsChainAndTheZoomScalesTheSliders)
     QImage smeared = want.copy();
     WarpProgress progress;
     tumopic(want, smeared, 280, 180, 330, 250, 60, progress);
-    EraseTheSpot(smeared, 320, 210, 25, 100);
+    EraseTheSpot(smeared, EraserSpot{320, 210, 25});
     EXPECT_EQ(result({"expand", "300", "200", "120", "40", "twist-left", "340", "230", "hshrink", "600", "460", "90",
                       "smear", "280", "180", "330", "250", "60", "erase", "320", "210"}),
               smeared);
@@ -142,8 +142,8 @@ TEST_F(CliTool, EverySliderValueIsAccepted)
     struct Case { QStringList steps; QImage want; };
     const QImage s = Sample();
     QImage erased1 = s.copy(), erased50 = s.copy();
-    EraseTheSpot(erased1, 100, 120, 1, 100);
-    EraseTheSpot(erased50, 100, 120, 50, 100);
+    EraseTheSpot(erased1, EraserSpot{100, 120, 1});
+    EraseTheSpot(erased50, EraserSpot{100, 120, 50});
     const Case cases[] = {
         {{"twist-right", "100", "100", "20", "0"}, s},   // depth 0 changes nothing
         {{"twist-left", "300", "200", "10", "0"}, s},

@@ -35,6 +35,7 @@ public:
     QAction* Undo1 = nullptr;
     QAction* Redo1 = nullptr;
     QAction* Renew = nullptr;
+    QAction* ShowTools1 = nullptr;         // brings back the tools panel (Ctrl+T)
     QMenu* Help1 = nullptr;
     QAction* Online1 = nullptr;
     QAction* Help2 = nullptr;
@@ -84,6 +85,12 @@ public:
     // Opens a file as the open command does, without the dialog (command line, drops).
     void OpenFile(const QString& fileName);
     void Save1Click();
+    // Runs the save dialog and saves the picture; false when cancelled or when the save failed
+    // (the user has been told why).
+    bool SaveAs();
+    // When the picture has unsaved changes, asks whether to save them: true to go on (saved, or
+    // not wanted), false to stay as things are (cancelled, or the save did not happen).
+    bool MaybeSaveChanges();
     static const char* const OpenFilter;
     static const char* const SaveFilter;
     void Exit1Click();
@@ -101,6 +108,7 @@ public:
     void Action9Execute();                 // paste
     void SpeedButton16Click();             // print
     void SpeedButton1Click();              // e-mail
+    void ShowTools1Click();                // the tools panel shown again
 
     // Start-up and shut-down steps.
     void FormCreate();
@@ -120,15 +128,20 @@ signals:
     void firstPageWanted();                // the tools panel back to its first page
     void aboutRequested();
     void sizeDialogRequested();
+    void toolsPanelWanted();               // the tools panel shown and raised
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Closing the window ends the program, after the question about unsaved changes.
     void closeEvent(QCloseEvent* e) override;
     // A picture file dropped on the window (or the work area in it) is opened.
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
 
 private:
+    // Opens a web page with the desktop's browser; `what` names it in the message if that fails.
+    void OpenWebPage(const QString& what, const QString& url);
+
     Document* doc_;
     bool shown_ = false;
     bool closed_ = false;
