@@ -17,6 +17,7 @@ int main(int argc, char** argv)
             break;
         }
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&editor] { pf::SaveLayout(editor); });
+    pf::OfferLeftWork();
     int rc = app.exec();
     pf::DestroyForms();
     return rc;

@@ -13,9 +13,16 @@ void Document::changed(const QRect& pictureRect)
         return;
     changed_ |= pictureRect & picture_.rect();
     emit pictureChanged(pictureRect);
+    noteModified();
 }
 
 void Document::replace(const QImage& picture)
+{
+    put(picture);
+    noteModified();
+}
+
+void Document::put(const QImage& picture)
 {
     picture_ = picture;
     changed_ = picture_.rect();
@@ -26,18 +33,47 @@ void Document::open(const QImage& picture)
 {
     // A copy of its own, so that the first edit of the picture doesn't have to copy it.
     openedPicture = picture.copy();
-    startOver(picture);
+    put(picture);
+    reset();
+    openedNumber_ = savedNumber_ = current();
+    noteModified();
 }
 
 void Document::startOver(const QImage& picture)
 {
-    replace(picture);
-    resetHistory();
+    put(picture);
+    reset();
+    noteModified();
 }
 
 void Document::restore()
 {
-    startOver(openedPicture.copy());   // Restore's target stays untouched by later edits
+    put(openedPicture.copy());   // Restore's target stays untouched by later edits
+    reset();
+    slotPicture_[size_t(history_.historyIndex)] = openedNumber_;   // the picture as opened, again
+    noteModified();
+}
+
+void Document::markSaved()
+{
+    // Saved halfway through a stroke: the next step is a picture of its own, unlike the one saved.
+    savedNumber_ = changed_.isEmpty() ? current() : nextPicture_++;
+    noteModified();
+}
+
+void Document::markUnsaved()
+{
+    savedNumber_ = nextPicture_++;
+    noteModified();
+}
+
+void Document::noteModified()
+{
+    const bool now = !changed_.isEmpty() || current() != savedNumber_;
+    if (now == modified_)
+        return;
+    modified_ = now;
+    emit modifiedChanged(now);
 }
 
 bool Document::setZoomPercent(double z)
@@ -58,8 +94,11 @@ void Document::startHistory()
     history_.redoDepth = 0;
     history_.historyRing.create();
     history_.historyRing.store(1, picture_);
+    slotPicture_[1] = nextPicture_++;
+    openedNumber_ = savedNumber_ = slotPicture_[1];
     changed_ = QRect();
     emit historyChanged();
+    noteModified();
 }
 
 void Document::releaseHistory()
@@ -71,9 +110,13 @@ void Document::releaseHistory()
 
 void Document::backup()
 {
+    const quint64 before = current();
+    const bool unchanged = changed_.isEmpty();
     Backup(history_, picture_, changed_);
+    slotPicture_[size_t(history_.historyIndex)] = unchanged ? before : nextPicture_++;
     changed_ = QRect();
     emit historyChanged();
+    noteModified();
 }
 
 bool Document::step(bool back)
@@ -89,6 +132,7 @@ bool Document::step(bool back)
     else if (!written.isEmpty())
         emit pictureChanged(written);
     emit historyChanged();
+    noteModified();
     return true;
 }
 
@@ -97,7 +141,14 @@ bool Document::redo() { return step(false); }
 
 void Document::resetHistory()
 {
+    reset();
+    noteModified();
+}
+
+void Document::reset()
+{
     ResetHistory(history_, picture_);
+    slotPicture_[size_t(history_.historyIndex)] = nextPicture_++;
     changed_ = QRect();
     emit historyChanged();
     emit historyReset();

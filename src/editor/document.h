@@ -1,7 +1,8 @@
 // The document: the picture being edited and everything the editor keeps about it — the part
 // changed since the last history step, the picture as opened (Restore's target), the zoom it is
-// shown at, the crop selection, the sketch tools' edge map and the 100-step history. Windows
-// change it through these methods and follow it through its signals; it knows nothing of them.
+// shown at, the crop selection, the sketch tools' edge map and the 100-step history, and whether
+// the picture differs from what was last opened or saved. Windows change it through these methods
+// and follow it through its signals; it knows nothing of them.
 #pragma once
 
 #include "editor/history.h"
@@ -9,6 +10,8 @@
 #include <QImage>
 #include <QObject>
 #include <QRect>
+#include <QString>
+#include <array>
 
 namespace pf {
 
@@ -38,6 +41,17 @@ public:
     // Restore: back to the picture as opened, history started again.
     void restore();
     QImage openedPicture;     // the picture as last opened: Restore's target
+    QString fileName;         // the file last opened or saved ("" for the built-in picture)
+
+    // ---- Unsaved changes ----
+    // Whether the picture differs from the one last opened or saved. Undoing back to that picture
+    // makes it unmodified again, as does Restore when what was opened is what is on disk; a new
+    // whole picture (crop, resize, paste) is a change. Changes are announced with modifiedChanged.
+    bool isModified() const { return modified_; }
+    // The picture as it is now is what the file holds (it was just saved).
+    void markSaved();
+    // The picture as it is now is on no disk (work brought back after a crash).
+    void markUnsaved();
 
     // ---- Zoom ----
     double zoomPercent() const { return zoomPercent_; }
@@ -53,7 +67,7 @@ public:
     void makeEdgeMap();
 
     // ---- History ----
-    // Makes the 100 slots and stores the picture as the first step.
+    // Makes the 100 slots and stores the picture as the first step, as opened and unmodified.
     void startHistory();
     // Forgets every step (at shut-down).
     void releaseHistory();
@@ -74,14 +88,30 @@ signals:
     void historyChanged();                           // canUndo/canRedo may differ
     void historyReset();                             // the history started again
     void zoomChanged(double zoomPercent);
+    void modifiedChanged(bool modified);             // isModified() turned
 
 private:
     bool step(bool back);
+    // replace and resetHistory without announcing modifiedChanged, for the steps made of them.
+    void put(const QImage& picture);
+    void reset();
+    // Announces modifiedChanged when isModified() turned.
+    void noteModified();
 
     QImage picture_;
     QRect changed_;
     double zoomPercent_ = 100.0;
     HistoryState history_;
+
+    // Which picture each history slot holds, by number: a step that changed nothing holds its
+    // predecessor's number, any other picture a new one. A slot written again gets a new number, so
+    // a number no slot holds any more can't come back.
+    std::array<quint64, PictureHistory::Slots + 1> slotPicture_{};
+    quint64 nextPicture_ = 1;
+    quint64 openedNumber_ = 0;   // the picture as opened
+    quint64 savedNumber_ = 0;    // the picture as on disk
+    bool modified_ = false;
+    quint64 current() const { return slotPicture_[size_t(history_.historyIndex)]; }
 };
 
 }  // namespace pf

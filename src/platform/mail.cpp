@@ -1,8 +1,10 @@
 #include "platform/mail.h"
 
+#include "platform/helpers.h"
+
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
+#include <memory>
 
 namespace pf {
 
@@ -45,16 +47,16 @@ uint32_t MailFlags(uintptr_t window)
     return MAPI_LOGON_UI | MAPI_NEW_SESSION | (window != 0 ? MAPI_DIALOG : 0);
 }
 
-uint32_t MAPISendMail(uintptr_t, uintptr_t, const MapiMessage& message, uint32_t, uint32_t)
+uint32_t MAPISendMail(uintptr_t, uintptr_t, const MapiMessage& message, uint32_t, uint32_t, QObject* context,
+                      MailFailure failed)
 {
-    const QString composer = QStandardPaths::findExecutable("xdg-email");
-    if (composer.isEmpty())
-        return MAPI_USER_ABORT;
     QStringList args{"--utf8"};
     if (!message.lpszSubject.isEmpty())
         args << "--subject" << message.lpszSubject;
-    if (!message.lpszNoteText.isEmpty())
-        args << "--body" << message.lpszNoteText;
+    if (!message.lpszNoteText.isEmpty()) {
+        QString body = message.lpszNoteText;
+        args << "--body" << body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    }
     for (const MapiFileDesc& f : message.lpFiles)
         args << "--attach" << f.lpszPathName;
     for (const MapiRecipDesc& r : message.lpRecips) {
@@ -63,13 +65,25 @@ uint32_t MAPISendMail(uintptr_t, uintptr_t, const MapiMessage& message, uint32_t
             address = address.mid(5);
         args << address;
     }
-    return QProcess::startDetached(composer, args) ? SUCCESS_SUCCESS : MAPI_USER_ABORT;
+    // A failure reported before StartHelper returns: no composer at all.
+    auto starting = std::make_shared<bool>(true);
+    bool missing = false;
+    StartHelper(QStringLiteral("xdg-email"), QStringLiteral("mail program"), args,
+                context ? context : QCoreApplication::instance(),
+                [starting, &missing, failed](const QString& reason) {
+                    if (*starting)
+                        missing = true;
+                    if (failed)
+                        failed(reason);
+                });
+    *starting = false;
+    return missing ? MAPI_USER_ABORT : SUCCESS_SUCCESS;
 }
 
-uint32_t SendMailMessage(uintptr_t window, const QStringList& request)
+uint32_t SendMailMessage(uintptr_t window, const QStringList& request, QObject* context, MailFailure failed)
 {
     const MapiMessage message = BuildMapiMessage(request);
-    return MAPISendMail(0, window, message, MailFlags(window), 0);
+    return MAPISendMail(0, window, message, MailFlags(window), 0, context, std::move(failed));
 }
 
 }  // namespace pf

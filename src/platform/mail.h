@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+class QObject;
 
 namespace pf {
 
@@ -52,13 +55,19 @@ MapiMessage BuildMapiMessage(const QStringList& request);
 // The flags a send uses: logon UI and a new session, plus the dialog when there is a window.
 uint32_t MailFlags(uintptr_t window);
 
-// Hands the message to the desktop's mail composer (xdg-email), detached: never waits for it.
-// Returns SUCCESS_SUCCESS when the composer was started, MAPI_USER_ABORT when there is none or
-// it could not be started (nothing is sent then).
+// What to do when the mail program could not be opened: told the reason, the end of a sentence.
+using MailFailure = std::function<void(const QString& reason)>;
+
+// Hands the message to the desktop's mail composer (xdg-email) and never waits for it. The body's
+// lines may end in CR LF, as mail wants them: the composer is given LF, which it sends as CR LF.
+// Returns SUCCESS_SUCCESS when the composer was started, MAPI_USER_ABORT when there is none (and
+// `failed` has been called). A composer that finds no mail program to open, a few moments later,
+// calls `failed` from context's event loop.
 uint32_t MAPISendMail(uintptr_t session, uintptr_t uiParam, const MapiMessage& message, uint32_t flags,
-                      uint32_t reserved);
+                      uint32_t reserved, QObject* context = nullptr, MailFailure failed = {});
 
 // Builds the records from the request and sends them; returns MAPISendMail's result.
-uint32_t SendMailMessage(uintptr_t window, const QStringList& request);
+uint32_t SendMailMessage(uintptr_t window, const QStringList& request, QObject* context = nullptr,
+                         MailFailure failed = {});
 
 }  // namespace pf

@@ -1,6 +1,7 @@
 #include "ui/forms.h"
 
 #include "editor/document.h"
+#include "editor/recovery.h"
 #include "picture/picture.h"
 #include "tools/tool_settings.h"
 #include "ui/about/about.h"
@@ -13,6 +14,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
+#include <QFileInfo>
+#include <QLocale>
 #include <exception>
 
 // The resources live in a static library: their registration must be pulled in by name.
@@ -75,9 +78,10 @@ Editor& CreateForms()
     e.Work_area = new TWork_area(e.document, e.tools, bar);
     e.Form1->mdiArea->addSubWindow(e.Work_area);
     e.Work_area->show();
-    e.Tools = new TTools(e.document, e.tools);
+    // A tool window of the main window (transient for it): window managers keep it above the main
+    // window only, and minimise and restore it with the main window.
+    e.Tools = new TTools(e.document, e.tools, e.Form1);
     bar->bar = e.Tools->ProgressBar1;
-    e.Tools->show();
     e.About_us = new TAbout_us;
     e.Image_Size = new TImage_Size(e.document);
 
@@ -110,10 +114,17 @@ Editor& CreateForms()
         size->show();
         size->raise();
     });
+    // Closing the tools panel only hides it; the Edit menu brings it back.
+    QObject::connect(main, &TForm1::toolsPanelWanted, panel, [panel] {
+        panel->show();
+        panel->raise();
+        panel->activateWindow();
+    });
+    e.recovery = new Recovery(e.document);
 
     main->show();
     work->resize(615, 504);
-    panel->raise();   // stays above the frame
+    panel->show();
     return e;
 }
 
@@ -163,6 +174,34 @@ void SaveLayout(const Editor& e)
     s.setValue(QStringLiteral("layout/page"), e.Tools->TabbedNotebook1->currentIndex());
 }
 
+void OfferLeftWork()
+{
+    if (!editor)
+        return;
+    Editor& e = *editor;
+    const std::optional<LeftWork> left = e.recovery->takeLeftWork();
+    if (!left)
+        return;
+    const QString what = left->fileName.isEmpty() ? QStringLiteral("a picture")
+                                                   : "\"" + QFileInfo(left->fileName).fileName() + "\"";
+    const QMessageBox::StandardButton answer = ShowMessage(
+        QStringLiteral("Pullface ended without saving the changes to %1 the last time it ran. They were kept "
+                       "at %2. Do you want to recover them?")
+            .arg(what, QLocale().toString(left->written, QLocale::ShortFormat)),
+        QStringLiteral("Pullface"), QMessageBox::Question, QMessageBox::Open | QMessageBox::Discard,
+        {{QMessageBox::Open, QStringLiteral("&Recover")}, {QMessageBox::Discard, QStringLiteral("&Discard")}});
+    if (answer == QMessageBox::Open) {
+        const QString failure = e.recovery->recover(*left);
+        if (!failure.isEmpty())
+            ShowMessage(QStringLiteral("The changes could not be recovered. Reason: %1").arg(failure),
+                        QStringLiteral("Pullface"), QMessageBox::Warning);
+    } else if (answer == QMessageBox::Discard) {
+        e.recovery->discard(*left);
+    } else {
+        e.recovery->letGo(*left);   // asked again next time
+    }
+}
+
 void DestroyForms()
 {
     if (!editor)
@@ -174,6 +213,7 @@ void DestroyForms()
     delete e.About_us;
     delete e.Tools;
     delete e.Form1;   // the work area goes with its frame
+    delete e.recovery;
     delete e.tools;
     delete e.document;
     editor.reset();

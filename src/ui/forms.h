@@ -9,6 +9,7 @@
 namespace pf {
 
 class Document;
+class Recovery;
 class ToolSettings;
 class TForm1;
 class TWork_area;
@@ -34,6 +35,7 @@ struct Editor {
     TTools* Tools = nullptr;          // the tools panel
     TAbout_us* About_us = nullptr;
     TImage_Size* Image_Size = nullptr;
+    Recovery* recovery = nullptr;     // keeps unsaved work on disk
     std::unique_ptr<ProgressDisplay> progress;
 };
 
@@ -41,7 +43,10 @@ struct Editor {
 // work area, tools panel, about box, size dialog); shows the main window, which runs its show
 // step. Returns the editor, which lives until DestroyForms.
 Editor& CreateForms();
-// Shut-down: destroys the windows and the document.
+// At start, once the windows are up: offers the work an editor left behind when it ended without
+// a clean exit (recover or discard).
+void OfferLeftWork();
+// Shut-down: destroys the windows and the document; the unsaved work kept on disk goes too.
 void DestroyForms();
 
 // The windows' sizes and places and the tools panel's page, as the user left them (kept in the

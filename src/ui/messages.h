@@ -6,6 +6,8 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace pf {
 
@@ -13,6 +15,11 @@ namespace pf {
 QMessageBox::StandardButton ShowMessage(const QString& text, const QString& caption = QStringLiteral("Pullface"),
     QMessageBox::Icon icon = QMessageBox::Information,
     QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
+// The same with texts of one's own on some of the buttons ("&Don't Save" on Discard).
+using ButtonLabels = std::vector<std::pair<QMessageBox::StandardButton, QString>>;
+QMessageBox::StandardButton ShowMessage(const QString& text, const QString& caption, QMessageBox::Icon icon,
+    QMessageBox::StandardButtons buttons, const ButtonLabels& labels);
 
 // An error box for an exception that escaped a handler.
 void ShowError(const QString& text);

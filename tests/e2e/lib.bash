@@ -21,9 +21,10 @@ e2e_fail() {
   exit 1
 }
 
-# The X server picks a free display itself (-displayfd), so tests run side by side never share one.
+# The X server picks a free display itself (-displayfd), so tests run side by side never share one;
+# it stays as it is when the last editor ends (-noreset), for tests that start the editor again.
 e2e_start_x() {
-  Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$E2E_DIR/display" >"$E2E_DIR/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset 3>"$E2E_DIR/display" >"$E2E_DIR/xvfb.log" 2>&1 &
   E2E_PIDS+=($!)
   local xvfb=$! n=""
   for _ in $(seq 100); do
@@ -52,6 +53,63 @@ e2e_start_editor() {
     sleep 0.2
   done
   e2e_fail "the editor's windows did not appear"
+}
+
+# The process id of the editor started last.
+e2e_editor_pid() { echo "${E2E_PIDS[-1]}"; }
+
+# e2e_wait_exit PID SECONDS: waits until the editor PID has ended, and fails unless it ended with 0.
+e2e_wait_exit() {
+  local end=$((SECONDS + $2)) rc=0
+  while kill -0 "$1" 2>/dev/null; do
+    ((SECONDS < end)) || e2e_fail "the editor is still running after $2 s"
+    sleep 0.1
+  done
+  wait "$1" || rc=$?
+  ((rc == 0)) || e2e_fail "the editor ended with exit code $rc"
+}
+
+# e2e_close_window ID: asks the window to close, as a window manager's close box or Alt+F4 does
+# (a WM_DELETE_WINDOW message), with no window manager running.
+e2e_close_window() {
+  python3 - "$1" <<'PY' || e2e_fail "could not ask window $1 to close"
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XFlush.argtypes = x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("l", ctypes.c_long * 5)]
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+d = x.XOpenDisplay(None)
+if not d: sys.exit("cannot open the display")
+e = XEvent()
+e.xclient.type = 33   # ClientMessage
+e.xclient.window = int(sys.argv[1])
+e.xclient.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+e.xclient.format = 32
+e.xclient.l[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(d, e.xclient.window, 0, 0, ctypes.byref(e))
+x.XFlush(d)
+x.XCloseDisplay(d)
+PY
+}
+
+# e2e_message_box: waits for the editor's message box (titled "Pullface") and sets E2E_BOX to it.
+e2e_message_box() { E2E_BOX=$(e2e_window "^Pullface\$"); }
+e2e_no_message_box() { ! xdotool search --onlyvisible --name "^Pullface\$" >/dev/null 2>&1; }
+
+# e2e_answer KEY...: gives the keys to the message box E2E_BOX and waits until it is gone.
+e2e_answer() {
+  xdotool windowfocus "$E2E_BOX" 2>/dev/null || true
+  xdotool key --clearmodifiers "$@"
+  e2e_wait_until "the message box closes" 20 e2e_no_message_box
 }
 
 e2e_screenshot() { import -window root "$1" 2>/dev/null || e2e_fail "screenshot failed"; }

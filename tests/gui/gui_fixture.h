@@ -2,6 +2,7 @@
 #pragma once
 
 #include "editor/document.h"
+#include "editor/recovery.h"
 #include "picture/picture.h"
 #include "tools/tool_settings.h"
 #include "ui/about/about.h"
@@ -14,8 +15,12 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // Sends a mouse event to the widget, as the window system would deliver it.
 inline void Mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint pos)
@@ -23,6 +28,14 @@ inline void Mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::Mou
     QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
 }
+
+// The user's cache folder (the mail attachment, unsaved work) is a folder of the test's own
+// while this lives.
+struct ScopedCacheFolder {
+    QTemporaryDir dir;
+    ScopedCacheFolder() { qputenv("XDG_CACHE_HOME", dir.path().toUtf8()); }
+    ~ScopedCacheFolder() { qunsetenv("XDG_CACHE_HOME"); }
+};
 
 class GuiTest : public ::testing::Test {
 protected:
@@ -41,6 +54,7 @@ protected:
         Tools = e.Tools;
         About_us = e.About_us;
         Image_Size = e.Image_Size;
+        recovery = e.recovery;
         QCoreApplication::processEvents();
     }
     void TearDown() override
@@ -60,6 +74,7 @@ protected:
     pf::TTools* Tools = nullptr;
     pf::TAbout_us* About_us = nullptr;
     pf::TImage_Size* Image_Size = nullptr;
+    pf::Recovery* recovery = nullptr;
 
     std::vector<QString> messages;
     QMessageBox::StandardButton answer = QMessageBox::Ok;

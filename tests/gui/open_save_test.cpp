@@ -59,7 +59,11 @@ TEST_F(OpenSave, OpeningReplacesThePictureAtTheCurrentZoom)
     Form1->SpeedButton8Click();   // 80 %
     Tools->TabbedNotebook1->setCurrentIndex(1);
     edit();
+    answer = QMessageBox::Discard;   // to the question about the unsaved changes
     openWith(kData + "/photos/face-small.jpg");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].contains("save the changes")) << messages[0].toStdString();
+    messages.clear();
     EXPECT_EQ(picture().size(), QSize(320, 240));
     EXPECT_EQ(image()->size(), QSize(256, 192));
     EXPECT_EQ(doc->openedPicture, picture());
@@ -75,6 +79,7 @@ TEST_F(OpenSave, CancellingKeepsTheEditsAndTheHistory)
     const QImage opened = doc->openedPicture;
     edit();
     const QImage edited = picture();
+    answer = QMessageBox::Discard;
     openWith(QString(), false);
     EXPECT_EQ(picture(), edited);
     EXPECT_EQ(doc->openedPicture, opened);
@@ -97,13 +102,19 @@ TEST_F(OpenSave, BadFilesAreReportedAndChangeNothing)
         {kData + "/photos/no-such-file.jpg", "Pullface"},
         {kData + "/photos/sample.jpe", "Pullface"},
     };
+    answer = QMessageBox::Discard;   // to the question about the unsaved changes, asked first
     for (const Case& c : cases) {
         messages.clear();
         openWith(c.file);
-        ASSERT_EQ(messages.size(), 1u) << c.file.toStdString();
-        EXPECT_TRUE(messages[0].startsWith(QString(c.caption) + ": ")) << messages[0].toStdString();
+        ASSERT_EQ(messages.size(), 2u) << c.file.toStdString();
+        const QString& m = messages[1];
+        EXPECT_TRUE(m.startsWith(QString(c.caption) + ": ")) << m.toStdString();
+        // Sentences: the file name in quotes, set off by spaces, the reason after it.
+        EXPECT_TRUE(m.contains(" \"" + c.file + "\": ")) << m.toStdString();
+        EXPECT_TRUE(m.endsWith('.')) << m.toStdString();
         if (QString(c.caption) == "Exit") {
-            EXPECT_TRUE(messages[0].startsWith("Exit: Input picture" + c.file + "Error."));
+            EXPECT_TRUE(m.startsWith("Exit: Error in the input picture. Cannot open \"" + c.file + "\": "))
+                << m.toStdString();
         }
         EXPECT_EQ(picture(), before);
         EXPECT_EQ(doc->openedPicture, opened);
@@ -127,7 +138,7 @@ TEST_F(OpenSave, SaveForcesTheExtensionAndAsksBeforeReplacing)
     answer = QMessageBox::No;
     saveWith(dir.filePath("out.png"), kSaveBitmap);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].contains("out.bmp already exists"));
+    EXPECT_TRUE(messages[0].contains("\"out.bmp\" already exists. Do you want to replace it?"));
     EXPECT_EQ(bytes(dir.filePath("out.bmp")), old);
     answer = QMessageBox::Yes;
     saveWith(dir.filePath("out"), kSaveBitmap);
@@ -153,6 +164,7 @@ TEST_F(OpenSave, FailedSaveShowsTheErrorAndKeepsTheOldFile)
 TEST_F(OpenSave, DroppedFileOpensLikeOpen)
 {
     edit();
+    answer = QMessageBox::Discard;
     auto* data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(kData + "/photos/face-small.jpg")});
     QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
@@ -160,6 +172,10 @@ TEST_F(OpenSave, DroppedFileOpensLikeOpen)
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(100, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(Form1, &drop);
+    EXPECT_TRUE(messages.empty());   // the drop is over before anything is asked
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages.size(), 1u);   // the unsaved changes
+    messages.clear();
     EXPECT_EQ(picture().size(), QSize(320, 240));
     EXPECT_EQ(doc->openedPicture, picture());
     EXPECT_EQ(history().undoDepth, 0);
@@ -169,7 +185,8 @@ TEST_F(OpenSave, DroppedFileOpensLikeOpen)
     QCoreApplication::sendEvent(Form1, &enterAgain);
     QDropEvent bad(QPointF(100, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(Form1, &bad);
-    EXPECT_EQ(messages.size(), 1u);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.size(), 1u);   // the opened picture is unchanged: only the error
     EXPECT_EQ(picture().size(), QSize(320, 240));
     delete data;
 }

@@ -1,12 +1,14 @@
 #include "gui_fixture.h"
 
 #include "picture/formats/formats.h"
+#include "platform/helpers.h"
 #include "platform/mail.h"
 #include "editor/print_layout.h"
 #include "ui/about/about.h"
 #include "ui/dialogs.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -18,25 +20,30 @@ using namespace pf;
 
 namespace {
 
-// A stand-in mail composer first on PATH that writes its arguments, one a line, to a file.
-struct FakeComposer {
+// A folder first on PATH holding stand-in desktop helpers (shell scripts), or, when `only`, the
+// only folder on PATH.
+struct FakeHelpers {
     QTemporaryDir dir;
     QByteArray oldPath = qgetenv("PATH");
-    explicit FakeComposer(bool present)
+    explicit FakeHelpers(bool only = false)
     {
-        if (present) {
-            QFile f(dir.filePath("xdg-email"));
-            f.open(QIODevice::WriteOnly);
-            f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args.tmp\"\n"
-                    "mv \"$(dirname \"$0\")/args.tmp\" \"$(dirname \"$0\")/args\"\n");
-            f.close();
-            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            qputenv("PATH", dir.path().toUtf8() + ":" + oldPath);
-        } else {
-            qputenv("PATH", dir.path().toUtf8());   // nowhere to find a composer
-        }
+        qputenv("PATH", only ? dir.path().toUtf8() : dir.path().toUtf8() + ":" + oldPath);
     }
-    ~FakeComposer() { qputenv("PATH", oldPath); }
+    ~FakeHelpers() { qputenv("PATH", oldPath); }
+    void add(const QString& name, const QByteArray& script)
+    {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write("#!/bin/sh\n" + script);
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // A helper that writes its arguments, one a line, to the file "args" and succeeds.
+    void addRecorder(const QString& name)
+    {
+        add(name, "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args.tmp\"\n"
+                  "mv \"$(dirname \"$0\")/args.tmp\" \"$(dirname \"$0\")/args\"\n");
+    }
     QStringList args()
     {
         QFile f(dir.filePath("args"));
@@ -52,39 +59,163 @@ struct FakeComposer {
 
 TEST_F(GuiTest, MailWritesTheAttachmentAndStartsTheComposer)
 {
-    QTemporaryDir cache;
-    qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
-    FakeComposer composer(true);
+    ScopedCacheFolder cache;
+    FakeHelpers helpers;
+    helpers.addRecorder("xdg-email");
     QImage p = picture().copy();
     p.fill(QColor(200, 30, 40));
     doc->replace(p);
     QTest::keyClick(Form1, Qt::Key_M, Qt::ControlModifier);
     const QString jpg = TForm1::MailAttachmentBase() + ".jpg";
-    EXPECT_TRUE(jpg.startsWith(cache.path()));
+    EXPECT_TRUE(jpg.startsWith(cache.dir.path()));
     QImage sent = LoadPicture(jpg);
     ASSERT_EQ(sent.size(), p.size());
     EXPECT_NEAR(GetRValue(GetPixel(sent, 300, 200)), 200, 4);
-    const QStringList args = composer.args();
+    const QStringList args = helpers.args();
     ASSERT_FALSE(args.isEmpty());
     EXPECT_TRUE(args.contains("Tell you a great software--Pullface."));
     EXPECT_TRUE(args.contains(jpg));
     const int body = int(args.indexOf("--body"));
     ASSERT_GE(body, 0);
-    EXPECT_EQ(args[body + 1], "Hello!\r");   // the body's lines end in CR LF
+    // The composer turns each line feed into CR LF itself: it is given no CR.
+    EXPECT_EQ(args[body + 1], "Hello!");
+    EXPECT_EQ(args[body + 2], "It is a good software. The download link is folows:");
+    for (const QString& a : args)
+        EXPECT_FALSE(a.contains('\r')) << a.toStdString();
+    QTest::qWait(200);
     EXPECT_TRUE(messages.empty());
-    qunsetenv("XDG_CACHE_HOME");
 }
 
-TEST_F(GuiTest, MailWithoutAComposerStillWritesTheFileAndSaysNothing)
+// What the user is told when the mail program can't be opened: what failed, where the picture is
+// to attach it by hand, and why, last.
+TEST_F(GuiTest, MailWithoutAMailProgramSaysWhereThePictureIs)
 {
-    QTemporaryDir cache;
-    qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
-    FakeComposer none(false);
-    EXPECT_EQ(SendMailMessage(1, {"subject=x", "attachment0=/nonexistent.jpg"}), MAPI_USER_ABORT);
-    Form1->SpeedButton1Click();
-    EXPECT_TRUE(QFile::exists(TForm1::MailAttachmentBase() + ".jpg"));
+    struct Case { const char* what; const char* composer; const char* reason; };
+    const Case cases[] = {
+        {"no composer", nullptr, "xdg-email is not installed (it comes with xdg-utils)"},
+        {"no mail program set up", "echo \"xdg-email: no method available for opening 'mailto:'\" >&2; exit 3",
+         "no mail program is set up on this computer"},
+        {"the mail program failing", "exit 4", "the mail program failed to start"},
+        {"the composer killed", "kill -9 $$", "xdg-email stopped unexpectedly"},
+    };
+    ScopedCacheFolder cache;
+    for (const Case& c : cases) {
+        FakeHelpers helpers(c.composer == nullptr);
+        if (c.composer)
+            helpers.add("xdg-email", c.composer);
+        messages.clear();
+        Form1->SpeedButton1Click();
+        const QString jpg = TForm1::MailAttachmentBase() + ".jpg";
+        EXPECT_TRUE(QFile::exists(jpg)) << c.what;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, 10000)) << c.what;
+        ASSERT_EQ(messages.size(), 1u) << c.what;
+        EXPECT_EQ(messages[0], "Pullface: The mail program could not be opened. The picture is saved as \"" + jpg
+                                   + "\": attach it to a message by hand. Reason: " + c.reason + ".")
+            << c.what;
+    }
+}
+
+TEST_F(GuiTest, WebPageAndFaqFailuresAreReported)
+{
+    FakeHelpers helpers;
+    helpers.add("xdg-open", "exit 3");
+    Form1->Online1Click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, 10000));
+    QTest::keyClick(Form1, Qt::Key_F1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return messages.size() >= 2; }, 10000));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "Pullface: The web page \"https://pullface.org/\" could not be opened. Reason: no web "
+                           "browser is set up on this computer.");
+    EXPECT_EQ(messages[1], "Pullface: The F.A.Q. page \"https://pullface.org/faq.html\" could not be opened. "
+                           "Reason: no web browser is set up on this computer.");
+    // A browser that starts: nothing to say.
+    helpers.addRecorder("xdg-open");
+    messages.clear();
+    QTest::keyClick(Form1, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(helpers.args(), QStringList{"https://pullface.org/"});
+    QTest::qWait(200);
     EXPECT_TRUE(messages.empty());
-    qunsetenv("XDG_CACHE_HOME");
+}
+
+// A helper is watched for its first moments only: one that is still running then (the mail
+// program it started runs in its place) is left alone, and its later end says nothing.
+TEST(DesktopHelpers, OnlyAnEarlyFailureIsReported)
+{
+    struct Case { const char* what; const char* script; int watchMs; const char* reason; };
+    const Case cases[] = {
+        {"succeeds at once", "exit 0", 2000, ""},
+        {"fails at once", "exit 3", 2000, "no mail program is set up on this computer"},
+        {"fails after the watch", "sleep 1; exit 3", 200, ""},
+        {"a syntax error", "exit 1", 2000, "xdg-email ended with exit code 1"},
+    };
+    for (const Case& c : cases) {
+        FakeHelpers helpers;
+        helpers.add("xdg-email", c.script);
+        QObject context;
+        QStringList reasons;
+        QElapsedTimer started;
+        started.start();
+        StartHelper("xdg-email", "mail program", {}, &context, [&](const QString& r) { reasons << r; }, c.watchMs);
+        EXPECT_LT(started.elapsed(), 1000) << c.what;   // never waited for
+        QTest::qWait(1500);
+        EXPECT_EQ(reasons, *c.reason ? QStringList{c.reason} : QStringList{}) << c.what;
+    }
+}
+
+// The real xdg-email, with a stand-in mail program set up as the desktop's mailto handler: the
+// body's line breaks reach it as one CR LF each.
+TEST_F(GuiTest, LineBreaksReachTheMailProgramAsOneCrLfEach)
+{
+    if (QStandardPaths::findExecutable("xdg-email").isEmpty())
+        GTEST_SKIP() << "xdg-utils is not installed";
+    ScopedCacheFolder cache;
+    QTemporaryDir home;
+    QDir(home.path()).mkpath("data/applications");
+    QDir(home.path()).mkpath("config");
+    const QString got = home.filePath("got");
+    QFile mailer(home.filePath("mailer"));
+    mailer.open(QIODevice::WriteOnly);
+    mailer.write(("#!/bin/sh\nprintf '%s' \"$1\" > " + got + ".tmp; mv " + got + ".tmp " + got + "\n").toUtf8());
+    mailer.close();
+    mailer.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile desktop(home.filePath("data/applications/stand-in-mailer.desktop"));
+    desktop.open(QIODevice::WriteOnly);
+    desktop.write(("[Desktop Entry]\nType=Application\nName=Mailer\nExec=" + mailer.fileName()
+                   + " %u\nMimeType=x-scheme-handler/mailto;\n").toUtf8());
+    desktop.close();
+    QFile list(home.filePath("config/mimeapps.list"));
+    list.open(QIODevice::WriteOnly);
+    list.write("[Default Applications]\nx-scheme-handler/mailto=stand-in-mailer.desktop\n");
+    list.close();
+    // A desktop of no known kind, seeing only these folders: xdg-email asks the mailto handler.
+    std::vector<std::pair<const char*, QByteArray>> saved;
+    auto set = [&](const char* name, const QByteArray& value) {
+        saved.emplace_back(name, qgetenv(name));
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    set("HOME", home.path().toUtf8());
+    set("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    set("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    set("XDG_DATA_DIRS", home.filePath("none").toUtf8());
+    set("XDG_CONFIG_DIRS", home.filePath("none").toUtf8());
+    set("DISPLAY", ":none");
+    set("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+    for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
+                             "MATE_DESKTOP_SESSION_ID", "WAYLAND_DISPLAY", "BROWSER"})
+        set(name, QByteArray());
+    Form1->SpeedButton1Click();
+    QFile result(got);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result.exists(); }, 20000));
+    for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+        it->second.isNull() ? qunsetenv(it->first) : qputenv(it->first, it->second);
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    const QByteArray mailto = result.readAll();
+    EXPECT_TRUE(mailto.contains("body=Hello%21%0D%0A%0D%0AIt%20is%20a%20good%20software.")) << mailto.constData();
+    EXPECT_FALSE(mailto.contains("%0D%0D")) << mailto.constData();
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(GuiTest, PrintToAPdfPutsThePictureWhereTheRuleSays)

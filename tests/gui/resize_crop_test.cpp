@@ -225,16 +225,32 @@ TEST_F(GuiTest, PasteAnImageOrNothing)
     EXPECT_EQ(history().undoDepth, 0);
     EXPECT_NE(doc->openedPicture, picture());
 
-    // Only text on the clipboard: the picture stays, undo is cleared, select mode ends.
+    // Only text on the clipboard, or nothing: nothing changes, not the picture, not its history,
+    // not select mode; the status bar says why.
     Form1->SpeedButton2->click();
     QImage again = picture().copy();
     SetPixel(again, 0, 0, clBlack);
     doc->replace(again);
     doc->backup();
-    QGuiApplication::clipboard()->setText("hello");
-    Form1->Action9Execute();
-    EXPECT_EQ(picture(), again);
-    EXPECT_FALSE(Form1->Undo1->isEnabled());
-    EXPECT_FALSE(doc->selectMode);
-    EXPECT_FALSE(Form1->SpeedButton2->isChecked());
+    const int index = history().historyIndex, depth = history().undoDepth;
+    for (const char* text : {"hello", ""}) {
+        if (*text)
+            QGuiApplication::clipboard()->setText(text);
+        else
+            QGuiApplication::clipboard()->clear();
+        Form1->StatusBar1->clearMessage();
+        QTest::keyClick(Form1, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(picture(), again) << text;
+        EXPECT_EQ(history().historyIndex, index) << text;
+        EXPECT_EQ(history().undoDepth, depth) << text;
+        EXPECT_TRUE(Form1->Undo1->isEnabled()) << text;
+        EXPECT_TRUE(doc->selectMode) << text;
+        EXPECT_TRUE(Form1->SpeedButton2->isChecked()) << text;
+        EXPECT_EQ(Form1->StatusBar1->currentMessage(), "Nothing to paste: the clipboard holds no picture.") << text;
+        Form1->Undo1Click();   // the step before the paste is still there to undo
+        EXPECT_EQ(picture().size(), QSize(200, 100)) << text;
+        EXPECT_NE(picture(), again) << text;
+        Form1->Redo1Click();
+    }
+    EXPECT_TRUE(messages.empty());
 }

@@ -22,7 +22,13 @@ TEST_F(GuiTest, StartUpWindowsAndState)
     EXPECT_FALSE(Image_Size->isVisible());
     EXPECT_EQ(Form1->mdiArea->subWindowList().size(), 1);
     EXPECT_EQ(Form1->mdiArea->subWindowList().front(), Work_area);
-    EXPECT_TRUE(Tools->windowFlags() & Qt::WindowStaysOnTopHint);
+    // The tools panel is a tool window of the main window, not above other programs and dialogs.
+    EXPECT_TRUE(Tools->isWindow());
+    EXPECT_EQ(Tools->windowType(), Qt::Tool);
+    EXPECT_EQ(Tools->parentWidget(), Form1);
+    ASSERT_NE(Tools->windowHandle(), nullptr);
+    EXPECT_EQ(Tools->windowHandle()->transientParent(), Form1->windowHandle());   // minimised with it
+    EXPECT_FALSE(Tools->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(Tools->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(Tools->geometry(), QRect(635, 107, 241, 306));
     EXPECT_EQ(Work_area->size(), QSize(615, 504));
@@ -50,7 +56,8 @@ TEST_F(GuiTest, MenuToolbarAndShortcuts)
     struct Item { QAction* a; const char* text; bool enabled; };
     for (const Item& i : {Item{Form1->Open1, "打开", true}, {Form1->Save1, "保存", true}, {Form1->Exit1, "退出", true},
                           {Form1->ImageSize1, "图片大小", true}, {Form1->Undo1, "撤销", false},
-                          {Form1->Redo1, "重做", false}, {Form1->Renew, "恢复", true}, {Form1->Online1, "在线", true},
+                          {Form1->Redo1, "重做", false}, {Form1->Renew, "恢复", true}, {Form1->ShowTools1, "工具面板", true},
+                          {Form1->Online1, "在线", true},
                           {Form1->Help2, "F.A.Q.", true}, {Form1->About1, "关于", true}}) {
         EXPECT_EQ(i.a->text().section(QLatin1Char('\t'), 0, 0), QString::fromUtf8(i.text));   // the caption, then the key
         EXPECT_EQ(i.a->isEnabled(), i.enabled) << i.text;
@@ -80,6 +87,8 @@ TEST_F(GuiTest, MenuToolbarAndShortcuts)
         EXPECT_EQ(Form1->action(n)->shortcut(), seq) << n;
         EXPECT_EQ(Form1->action(n)->isEnabled(), n != 6) << n;
     }
+    EXPECT_EQ(Form1->ShowTools1->shortcut(), QKeySequence("Ctrl+T"));
+    EXPECT_EQ(Form1->ShowTools1->shortcutContext(), Qt::ApplicationShortcut);
 }
 
 TEST_F(GuiTest, ShortcutsWorkWhileTheirControlsAreDisabled)
@@ -168,3 +177,27 @@ TEST_F(GuiTest, ClosingTheWorkAreaMinimisesIt)
     EXPECT_TRUE(Work_area->isMinimized());
     EXPECT_EQ(picture(), before);
 }
+
+TEST_F(GuiTest, ClosingTheToolsPanelHidesItAndTheEditMenuBringsItBack)
+{
+    Tools->TabbedNotebook1->setCurrentIndex(1);
+    const QRect where = Tools->geometry();
+    EXPECT_TRUE(Tools->close());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Tools->isVisible());
+    EXPECT_TRUE(Form1->isVisible());   // the program goes on
+    // By the shortcut and by the menu entry.
+    Form1->activateWindow();   // as the window manager does when the panel goes
+    QCoreApplication::processEvents();
+    QTest::keyClick(Form1, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(Tools->isVisible());
+    EXPECT_EQ(Tools->geometry(), where);
+    EXPECT_EQ(Tools->TabbedNotebook1->currentIndex(), 1);   // as it was left
+    EXPECT_EQ(tools->current(), ToolId::TwistRight);
+    Tools->close();
+    Form1->ShowTools1->trigger();
+    EXPECT_TRUE(Tools->isVisible());
+    Form1->ShowTools1->trigger();   // already shown: stays so
+    EXPECT_TRUE(Tools->isVisible());
+}
+

@@ -4,6 +4,7 @@
 #include "face/caricature.h"
 #include "face/face_finder.h"
 #include "picture/picture.h"
+#include "platform/helpers.h"
 #include "ui/messages.h"
 #include "ui/glyphs.h"
 
@@ -13,9 +14,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QLocale>
-#include <QDesktopServices>
 #include <QMenuBar>
-#include <QUrl>
 #include <cmath>
 
 namespace pf {
@@ -51,6 +50,9 @@ TForm1::TForm1(Document* document, QWidget* parent) : QMainWindow(parent), doc_(
     Caricature1 = View1->addAction(QStringLiteral("一键漫画"), this, Guarded(this, &TForm1::Caricature1Click));
     Caricature1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     Caricature1->setShortcutContext(Qt::ApplicationShortcut);
+    ShowTools1 = View1->addAction(QStringLiteral("工具面板"), this, Guarded(this, &TForm1::ShowTools1Click));
+    ShowTools1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    ShowTools1->setShortcutContext(Qt::ApplicationShortcut);
     Help1 = menuBar()->addMenu(QStringLiteral("帮助"));
     Online1 = Help1->addAction(QStringLiteral("在线"), this, Guarded(this, &TForm1::Online1Click));
     Help2 = Help1->addAction(QStringLiteral("F.A.Q."), this, Guarded(this, &TForm1::Help2Click));
@@ -192,6 +194,10 @@ void TForm1::FormShow()
 
 void TForm1::closeEvent(QCloseEvent* e)
 {
+    if (!closed_ && !MaybeSaveChanges()) {
+        e->ignore();
+        return;
+    }
     FormClose();
     QMainWindow::closeEvent(e);
     // Closing the main window ends the program, whatever other windows are open.
@@ -208,6 +214,8 @@ void TForm1::FormClose()
 }
 
 void TForm1::Exit1Click() { close(); }
+
+void TForm1::ShowTools1Click() { emit toolsPanelWanted(); }
 
 void TForm1::SetUndoEnabled(bool on)
 {
@@ -228,14 +236,23 @@ void TForm1::Undo1Click() { doc_->undo(); }
 void TForm1::Redo1Click() { doc_->redo(); }
 void TForm1::RenewClick() { doc_->restore(); }
 
-void TForm1::Online1Click() { QDesktopServices::openUrl(QUrl(HomePage)); }
-void TForm1::Help2Click() { QDesktopServices::openUrl(QUrl(FaqPage)); }
+void TForm1::OpenWebPage(const QString& what, const QString& url)
+{
+    StartHelper(QStringLiteral("xdg-open"), QStringLiteral("web browser"), {url}, this,
+                [what, url](const QString& reason) {
+                    ShowMessage(QStringLiteral("The %1 \"%2\" could not be opened. Reason: %3.").arg(what, url, reason),
+                                QStringLiteral("Pullface"), QMessageBox::Warning);
+                });
+}
+
+void TForm1::Online1Click() { OpenWebPage(QStringLiteral("web page"), HomePage); }
+void TForm1::Help2Click() { OpenWebPage(QStringLiteral("F.A.Q. page"), FaqPage); }
 
 void TForm1::About1Click() { emit aboutRequested(); }
 
 void TForm1::SetFileName(const QString& fileName)
 {
-    fileName_ = fileName;
+    doc_->fileName = fileName;
     QSettings(QStringLiteral("pullface"), QStringLiteral("pullface"))
         .setValue(QStringLiteral("files/folder"), QFileInfo(fileName).absolutePath());
     setWindowTitle(QFileInfo(fileName).fileName() + QStringLiteral("[*] — Pullface v5.95"));

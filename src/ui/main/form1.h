@@ -38,6 +38,7 @@ public:
     QAction* Caricature1 = nullptr;        // the one-click caricature
     QAction* ZoomFit1 = nullptr;           // fit to window (Ctrl+0)
     QAction* ZoomActual1 = nullptr;        // actual size (Ctrl+1)
+    QAction* ShowTools1 = nullptr;         // brings back the tools panel (Ctrl+T)
     QMenu* Help1 = nullptr;
     QAction* Online1 = nullptr;
     QAction* Help2 = nullptr;
@@ -88,12 +89,17 @@ public:
     bool LoadIntoPicture(const QString& fileName);
     // The file the picture was opened from or saved to: the title shows its name.
     void SetFileName(const QString& fileName);
-    QString fileName() const { return fileName_; }
     // The folder last opened from or saved to (the user's settings).
     static QString RememberedFolder();
     // Opens a file as the open command does, without the dialog (command line, drops).
     void OpenFile(const QString& fileName);
     void Save1Click();
+    // Runs the save dialog and saves the picture; false when cancelled or when the save failed
+    // (the user has been told why).
+    bool SaveAs();
+    // When the picture has unsaved changes, asks whether to save them: true to go on (saved, or
+    // not wanted), false to stay as things are (cancelled, or the save did not happen).
+    bool MaybeSaveChanges();
     static const char* const OpenFilter;
     static const char* const SaveFilter;
     void Exit1Click();
@@ -118,6 +124,7 @@ public:
     // The one-click caricature on every face found, as one history step; no face: a message.
     void Caricature(int strength);
     void Caricature1Click();               // asks the tools panel for its strength
+    void ShowTools1Click();                // the tools panel shown again
 
     // Start-up and shut-down steps.
     void FormCreate();
@@ -140,17 +147,21 @@ signals:
     void caricatureWanted();
     void fitWanted();                      // the work area fits the picture to itself
     void pictureOpened();                  // a file's picture replaced the document's
+    void toolsPanelWanted();               // the tools panel shown and raised
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Closing the window ends the program, after the question about unsaved changes.
     void closeEvent(QCloseEvent* e) override;
     // A picture file dropped on the window (or the work area in it) is opened.
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
 
 private:
+    // Opens a web page with the desktop's browser; `what` names it in the message if that fails.
+    void OpenWebPage(const QString& what, const QString& url);
+
     Document* doc_;
-    QString fileName_;
     bool shown_ = false;
     bool closed_ = false;
     int lastSaveFilter_ = 1;

@@ -62,17 +62,20 @@ void TForm1::Action6Execute()
 
 void TForm1::Action9Execute()
 {
-    emit selectionDropped();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QImage pasted;
     if (data && data->hasImage())
         pasted = ToPictureFormat(qvariant_cast<QImage>(data->imageData()));
-    if (!pasted.isNull())
-        doc_->replace(pasted);
+    if (pasted.isNull()) {
+        // Nothing changes: not the picture, not its history, not select mode.
+        StatusBar1->showMessage(QStringLiteral("Nothing to paste: the clipboard holds no picture."), 5000);
+        return;
+    }
+    emit selectionDropped();
     doc_->selectMode = false;
     PressCropButton(this);
     action(6)->setEnabled(false);
-    doc_->resetHistory();
+    doc_->startOver(pasted);
     emit selectModeChanged(false);
     emit signCursorWanted();
 }

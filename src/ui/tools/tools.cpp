@@ -59,7 +59,7 @@ QString Number(ParamId id) { return QString::number(Param(id).def); }
 }  // namespace
 
 TTools::TTools(Document* document, ToolSettings* tools, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       doc_(document), tools_(tools)
 {
     setObjectName("Tools");

@@ -1,5 +1,5 @@
-// The tools panel: a small stay-on-top window whose three pages choose the tool and its
-// settings. Its buttons choose tools of the table of tools (the sketch page's drawing buttons
+// The tools panel: a small tool window of the main window (kept above it, minimised with it),
+// whose three pages choose the tool and its settings. Closing it only hides it. Its buttons choose tools of the table of tools (the sketch page's drawing buttons
 // apply theirs at once) and its sliders set the tools' parameters in the tool settings.
 #pragma once
 
