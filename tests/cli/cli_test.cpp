@@ -22,9 +22,15 @@ struct CliRun {
     QString err, out;
 };
 
-CliRun RunCli(const QStringList& args)
+// threads, when given, is put in the environment as PULLFACE_THREADS.
+CliRun RunCli(const QStringList& args, const char* threads = nullptr)
 {
     QProcess p;
+    if (threads) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PULLFACE_THREADS"), QString::fromLatin1(threads));
+        p.setProcessEnvironment(env);
+    }
     p.start(PULLFACE_CLI, args);
     p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError()),
@@ -127,7 +133,7 @@ TEST_F(CliTool, StepsChainAndTheZoomScalesTheSliders)
     QImage smeared = want.copy();
     WarpProgress progress;
     tumopic(want, smeared, 280, 180, 330, 250, 60, progress);
-    EraseTheSpot(smeared, 320, 210, 25, 100);
+    EraseTheSpot(smeared, EraserSpotAt(320, 210, 25, 100));
     EXPECT_EQ(result({"expand", "300", "200", "120", "40", "twist-left", "340", "230", "hshrink", "600", "460", "90",
                       "smear", "280", "180", "330", "250", "60", "erase", "320", "210"}),
               smeared);
@@ -142,8 +148,8 @@ TEST_F(CliTool, EverySliderValueIsAccepted)
     struct Case { QStringList steps; QImage want; };
     const QImage s = Sample();
     QImage erased1 = s.copy(), erased50 = s.copy();
-    EraseTheSpot(erased1, 100, 120, 1, 100);
-    EraseTheSpot(erased50, 100, 120, 50, 100);
+    EraseTheSpot(erased1, EraserSpotAt(100, 120, 1, 100));
+    EraseTheSpot(erased50, EraserSpotAt(100, 120, 50, 100));
     const Case cases[] = {
         {{"twist-right", "100", "100", "20", "0"}, s},   // depth 0 changes nothing
         {{"twist-left", "300", "200", "10", "0"}, s},
@@ -230,4 +236,24 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// The number of threads (PULLFACE_THREADS) changes no byte of the files written; a value that is
+// not a number of threads is passed over (every core is used).
+TEST_F(CliTool, ThreadCountChangesNoByte)
+{
+    const QStringList steps = {"redeye", "pencil", "60", "resize", "701", "333"};
+    for (const char* name : {"out.png", "out.bmp", "out.wmf"}) {
+        QByteArray first;
+        for (const char* threads : {"1", "2", "3", "many"}) {
+            const CliRun r = RunCli(QStringList{kSample, out(name)} << steps, threads);
+            EXPECT_EQ(r.status, 0) << r.err.toStdString();
+            QFile file(out(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            if (first.isEmpty())
+                first = bytes;
+            EXPECT_TRUE(bytes == first) << name << " with PULLFACE_THREADS=" << threads;
+        }
+    }
 }

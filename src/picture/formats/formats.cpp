@@ -4,13 +4,11 @@
 #include "picture/formats/formats_internal.h"
 #include "picture/picture.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgRenderer>
@@ -314,27 +312,7 @@ QImage CheckedForSaving(const QImage& picture, const QString& fileName)
     return ToPictureFormat(picture);
 }
 
-QByteArray EncodeWithQt(const QImage& picture, const char* format, int quality = -1)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.setQuality(quality);
-    if (!writer.write(ToPictureFormat(picture)))
-        throw PictureError(PictureProblem::EncodeFailed,
-                           QStringLiteral("the picture cannot be encoded as %1 (%2)")
-                               .arg(QString::fromLatin1(format).toUpper(), writer.errorString()));
-    return bytes;
-}
-
 }  // namespace
-
-QByteArray EncodeBitmap(const QImage& picture) { return EncodeWithQt(picture, "bmp"); }
-
-// Quality 50 is zlib level 4: on a 24-megapixel photo about 2.5 times as fast as the default level,
-// for a file about 6 % larger.
-QByteArray EncodePng(const QImage& picture) { return EncodeWithQt(picture, "png", 50); }
 
 void SaveMetafile(const QImage& picture, const QString& fileName)
 {

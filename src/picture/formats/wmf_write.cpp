@@ -1,5 +1,5 @@
 // The WMF writer: a placeable metafile (96 units an inch, one unit a pixel) whose only drawing is
-// one STRETCHDIB of the picture as a 24-bit bottom-up DIB.
+// one STRETCHDIB of the picture as a 24-bit bottom-up DIB, its rows converted in parallel.
 #include "picture/formats/formats_internal.h"
 #include "picture/picture.h"
 
@@ -20,8 +20,7 @@ QByteArray EncodeMetafile(const QImage& picture)
                                .arg(width)
                                .arg(height));
 
-    const uint32_t rowBytes = (uint32_t(width) * 3 + 3) & ~3u;
-    const uint32_t imageBytes = rowBytes * uint32_t(height);
+    const uint32_t imageBytes = uint32_t(formats::DibRowBytes(width) * size_t(height));
     const uint32_t stretchWords = (28 + 40 + imageBytes) / 2;
     const uint32_t totalWords = 9 + 5 + 5 + stretchWords + 3;  // everything after the placeable header
 
@@ -87,12 +86,7 @@ QByteArray EncodeMetafile(const QImage& picture)
     Put32(out, 0);
     const qsizetype bits = out.size();
     out.resize(bits + qsizetype(imageBytes));
-    char* dst = out.data() + bits;
-    const size_t pixelBytes = size_t(width) * 3;
-    for (int y = height - 1; y >= 0; --y, dst += rowBytes) {
-        std::memcpy(dst, source.constScanLine(y), pixelBytes);
-        std::memset(dst + pixelBytes, 0, rowBytes - pixelBytes);
-    }
+    formats::WriteDibRows(source, reinterpret_cast<uint8_t*>(out.data()) + bits);
 
     // EOF record.
     Put32(out, 3);
