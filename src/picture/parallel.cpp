@@ -12,6 +12,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 
 namespace pf {
 
@@ -123,8 +124,13 @@ void ParallelRows(int rows, int grain, const std::function<void(int begin, int e
     const int helpers = std::min(threads, bands) - 1;
     if (pool.maxThreadCount() < threads - 1)
         pool.setMaxThreadCount(threads - 1);
-    for (int i = 0; i < helpers; ++i)
-        pool.start([job] { job->runBands(); });
+    for (int i = 0; i < helpers; ++i) {
+        try {
+            pool.start([job] { job->runBands(); });
+        } catch (const std::bad_alloc&) {
+            break;   // fewer helpers: the bands left run here
+        }
+    }
     job->runBands();
 
     std::unique_lock lock(job->mutex);

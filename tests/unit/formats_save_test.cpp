@@ -129,6 +129,19 @@ TEST_F(FormatsSave, BitmapBytesAsQtWritesThem)
     }
 }
 
+// Saving writes BMP and WMF files a few rows at a time: the files hold exactly the encoders' bytes,
+// for pictures of one piece and of several.
+TEST_F(FormatsSave, SavedDibFilesAreTheEncodersBytes)
+{
+    for (const QSize size : {QSize(1, 1), QSize(37, 23), QSize(700, 600)}) {
+        const QImage picture = NoisePicture(size.width(), size.height(), 11);
+        SavePicture(picture, Path("piece.bmp"), kSaveBitmap);
+        EXPECT_TRUE(ReadBytes(Path("piece.bmp")) == EncodeBitmap(picture)) << size.width() << " x " << size.height();
+        SavePicture(picture, Path("piece.wmf"), kSaveMetafile);
+        EXPECT_TRUE(ReadBytes(Path("piece.wmf")) == EncodeMetafile(picture)) << size.width() << " x " << size.height();
+    }
+}
+
 // The WMF writer writes the layout of the corpus's round-trip files byte for byte.
 TEST_F(FormatsSave, MetafileBytes)
 {

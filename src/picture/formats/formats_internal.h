@@ -3,9 +3,11 @@
 
 #include "picture/formats/formats.h"
 
+#include <QIODevice>
 #include <QRectF>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace pf::formats {
@@ -71,10 +73,28 @@ void ValidateDib(const uint8_t* header, size_t headerBytes, const uint8_t* bits,
 int ValidateIconDib(const uint8_t* dib, size_t size, int width, int height, const QString& fileName);
 
 // The picture's rows (PictureFormat) as the pixels of a 24-bit bottom-up DIB: the last row first,
-// each padded with zeros to a multiple of 4 bytes. dst must hold DibRowBytes(width) * height bytes.
-// The rows are converted in parallel.
+// each padded with zeros to a multiple of 4 bytes. Writes the DIB's rows first .. first + count - 1
+// (row 0 being the picture's last) to dst, DibRowBytes(width) bytes each, in parallel.
 inline size_t DibRowBytes(int width) { return (size_t(width) * 3 + 3) & ~size_t(3); }
-void WriteDibRows(const QImage& picture, uint8_t* dst);
+void WriteDibRows(const QImage& picture, int first, int count, uint8_t* dst);
+
+// A file that is a head, the picture as a 24-bit bottom-up DIB's rows, and a tail: BMP and WMF.
+struct DibFile {
+    QByteArray head;
+    QImage picture;   // in PictureFormat
+    QByteArray tail;
+};
+DibFile BitmapFile(const QImage& picture);     // throws PictureError (EncodeFailed)
+DibFile MetafileFile(const QImage& picture);   // the same
+QByteArray Join(const DibFile& file);          // the file's bytes
+// Writes the file as WriteFileSafely does, the rows converted a few at a time into a buffer that
+// is written and reused: the whole file is never held in memory.
+void WriteDibFile(const DibFile& file, const QString& fileName);
+
+// Writes exactly fileName through a temporary file in the same folder, renamed into place when
+// `write` returns true; when it returns false (a write failed) or throws, the temporary goes and
+// any existing file stays untouched. Throws PictureError (WriteFailed) on failure.
+void WriteThroughTemporary(const QString& fileName, const std::function<bool(QIODevice& file)>& write);
 
 // Deflate-compressed data (RFC 1951) for size bytes at data, appended to out: literals, and runs of
 // a byte repeated 3 to 258 times as copies at distance 1, in blocks of Huffman codes made for each

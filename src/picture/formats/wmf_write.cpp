@@ -1,14 +1,13 @@
 // The WMF writer: a placeable metafile (96 units an inch, one unit a pixel) whose only drawing is
-// one STRETCHDIB of the picture as a 24-bit bottom-up DIB, its rows converted in parallel.
+// one STRETCHDIB of the picture as a 24-bit bottom-up DIB.
 #include "picture/formats/formats_internal.h"
 #include "picture/picture.h"
 
 namespace pf {
 
-using formats::Put16;
-using formats::Put32;
+namespace formats {
 
-QByteArray EncodeMetafile(const QImage& picture)
+DibFile MetafileFile(const QImage& picture)
 {
     const QImage source = ToPictureFormat(picture);
     const int width = source.width(), height = source.height();
@@ -20,12 +19,13 @@ QByteArray EncodeMetafile(const QImage& picture)
                                .arg(width)
                                .arg(height));
 
-    const uint32_t imageBytes = uint32_t(formats::DibRowBytes(width) * size_t(height));
+    const uint32_t imageBytes = uint32_t(DibRowBytes(width) * size_t(height));
     const uint32_t stretchWords = (28 + 40 + imageBytes) / 2;
     const uint32_t totalWords = 9 + 5 + 5 + stretchWords + 3;  // everything after the placeable header
 
-    QByteArray out;
-    out.reserve(qsizetype(22 + 2 * qsizetype(totalWords)));
+    DibFile f;
+    f.picture = source;
+    QByteArray& out = f.head;
 
     // Placeable header: key, handle, bounding box, units an inch, reserved, checksum of the ten words.
     Put32(out, 0x9AC6CDD7);
@@ -38,7 +38,7 @@ QByteArray EncodeMetafile(const QImage& picture)
     Put32(out, 0);
     uint16_t checksum = 0;
     for (int i = 0; i < 10; ++i)
-        checksum ^= formats::ReadU16(reinterpret_cast<const uint8_t*>(out.constData()) + 2 * i);
+        checksum ^= ReadU16(reinterpret_cast<const uint8_t*>(out.constData()) + 2 * i);
     Put16(out, checksum);
 
     // Metafile header: on disk, 9 words of header, version 3.0, size and largest record in words.
@@ -84,14 +84,15 @@ QByteArray EncodeMetafile(const QImage& picture)
     Put32(out, 3780);
     Put32(out, 0);
     Put32(out, 0);
-    const qsizetype bits = out.size();
-    out.resize(bits + qsizetype(imageBytes));
-    formats::WriteDibRows(source, reinterpret_cast<uint8_t*>(out.data()) + bits);
 
-    // EOF record.
-    Put32(out, 3);
-    Put16(out, 0);
-    return out;
+    // The DIB's rows, then the EOF record.
+    Put32(f.tail, 3);
+    Put16(f.tail, 0);
+    return f;
 }
+
+}  // namespace formats
+
+QByteArray EncodeMetafile(const QImage& picture) { return formats::Join(formats::MetafileFile(picture)); }
 
 }  // namespace pf
