@@ -43,6 +43,17 @@ std::atomic<int> gThreadsForTesting{0};
 // Set while the thread runs a band: a call made from inside one runs on that thread alone.
 thread_local bool tInsideBand = false;
 
+class InsideBand {
+public:
+    InsideBand() : outer_(tInsideBand) { tInsideBand = true; }
+    ~InsideBand() { tInsideBand = outer_; }
+    InsideBand(const InsideBand&) = delete;
+    InsideBand& operator=(const InsideBand&) = delete;
+
+private:
+    bool outer_;
+};
+
 QThreadPool& Pool()
 {
     static QThreadPool pool;
@@ -71,9 +82,8 @@ struct Job {
             if (!failed.load(std::memory_order_relaxed)) {
                 const int begin = int(int64_t(rows) * band / bands);
                 const int end = int(int64_t(rows) * (band + 1) / bands);
-                const bool outer = tInsideBand;
-                tInsideBand = true;
                 try {
+                    const InsideBand inside;
                     (*work)(begin, end);
                 } catch (...) {
                     std::lock_guard lock(mutex);
@@ -81,7 +91,6 @@ struct Job {
                         error = std::current_exception();
                     failed.store(true, std::memory_order_relaxed);
                 }
-                tInsideBand = outer;
             }
             std::lock_guard lock(mutex);
             if (++done == bands)
@@ -112,6 +121,7 @@ void ParallelRows(int rows, int grain, const std::function<void(int begin, int e
     const int threads = tInsideBand ? 1 : WorkerThreads();
     const int bands = int(std::min<int64_t>(std::max(rows / grain, 1), int64_t(threads) * kBandsPerThread));
     if (threads == 1 || bands <= 1) {
+        const InsideBand inside;
         work(0, rows);
         return;
     }

@@ -128,29 +128,33 @@ TEST(ParallelRows, ABandsExceptionReachesTheCaller)
     }
 }
 
-// A call from inside a band runs its rows on that band's thread, all of them.
+// A call from inside a band runs its rows on that band's thread, all of them: bands of a call
+// spread over threads, and the one band of a call too short to split.
 TEST(ParallelRows, CallsFromInsideABandRunOnItsThread)
 {
     const Threads threads(4);
-    std::vector<std::atomic<int>> hits(50 * 30);
-    std::atomic<bool> elsewhere{false};
-    ParallelRows(50, 1, [&](int begin, int end) {
-        for (int y = begin; y < end; ++y) {
-            const std::thread::id outer = std::this_thread::get_id();
-            int calls = 0;
-            ParallelRows(30, 1, [&](int b, int e) {
-                ++calls;
-                if (std::this_thread::get_id() != outer)
-                    elsewhere = true;
-                for (int x = b; x < e; ++x)
-                    ++hits[size_t(y * 30 + x)];
-            });
-            EXPECT_EQ(calls, 1);
-        }
-    });
-    EXPECT_FALSE(elsewhere.load());
-    for (const auto& h : hits)
-        ASSERT_EQ(h.load(), 1);
+    for (const int outerRows : {50, 1}) {
+        std::vector<std::atomic<int>> hits(size_t(outerRows) * 30);
+        std::atomic<bool> elsewhere{false};
+        std::atomic<bool> split{false};
+        ParallelRows(outerRows, 1, [&](int begin, int end) {
+            for (int y = begin; y < end; ++y) {
+                const std::thread::id outer = std::this_thread::get_id();
+                ParallelRows(30, 1, [&](int b, int e) {
+                    if (b != 0 || e != 30)
+                        split = true;
+                    if (std::this_thread::get_id() != outer)
+                        elsewhere = true;
+                    for (int x = b; x < e; ++x)
+                        ++hits[size_t(y * 30 + x)];
+                });
+            }
+        });
+        EXPECT_FALSE(elsewhere.load()) << outerRows << " rows outside";
+        EXPECT_FALSE(split.load()) << outerRows << " rows outside";
+        for (const auto& h : hits)
+            ASSERT_EQ(h.load(), 1);
+    }
 }
 
 // Several threads of the program calling at once share the pool; each gets all its rows.
