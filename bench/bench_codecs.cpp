@@ -1,4 +1,6 @@
-// Opening and saving a 24-megapixel photograph in the lossy and lossless formats.
+// Opening and saving the 24-megapixel photograph in every format the editor writes. The saves go
+// all the way to the file (through its temporary), as the Save command does; times are wall time,
+// since the encoders spread their rows over the cores.
 #include "picture/formats/formats.h"
 #include "picture/picture.h"
 
@@ -10,6 +12,7 @@
 namespace {
 
 const QString kLarge = QStringLiteral(PULLFACE_TEST_DATA "/photos/large.jpg");
+constexpr double kLargePixels = 6000.0 * 4000.0;
 
 // The large photo, decoded once, and a scratch folder for the files written.
 struct Fixture {
@@ -25,58 +28,57 @@ Fixture& Shared()
     return fixture;
 }
 
-void LoadAndCount(benchmark::State& state, const QString& path)
+void CountPixels(benchmark::State& state)
+{
+    state.counters["pixels_per_s"] =
+        benchmark::Counter(kLargePixels, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void Open(benchmark::State& state, const QString& path)
 {
     for (auto _ : state) {
         QImage picture = pf::LoadPicture(path);
         benchmark::DoNotOptimize(picture.constBits());
     }
-    state.SetItemsProcessed(state.iterations() * 24000000);
+    CountPixels(state);
 }
 
-void BM_LoadJpeg(benchmark::State& state) { LoadAndCount(state, kLarge); }
-BENCHMARK(BM_LoadJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_SaveJpeg(benchmark::State& state)
+void Save(benchmark::State& state, int filter, const char* name)
 {
     Fixture& f = Shared();
     for (auto _ : state)
-        pf::SavePicture(f.picture, f.Path("out.jpg"), pf::kSaveJpeg);
-    state.counters["bytes"] = double(QFileInfo(f.Path("out.jpg")).size());
+        pf::SavePicture(f.picture, f.Path(name), filter);
+    CountPixels(state);
+    state.counters["bytes"] = double(QFileInfo(f.Path(name)).size());
 }
-BENCHMARK(BM_SaveJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_SaveBitmap(benchmark::State& state)
-{
-    Fixture& f = Shared();
-    for (auto _ : state)
-        pf::SavePicture(f.picture, f.Path("out.bmp"), pf::kSaveBitmap);
-}
-BENCHMARK(BM_SaveBitmap)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_OpenJpeg(benchmark::State& state) { Open(state, kLarge); }
 
-void BM_LoadBitmap(benchmark::State& state)
+void BM_OpenBitmap(benchmark::State& state)
 {
     Fixture& f = Shared();
     pf::SavePicture(f.picture, f.Path("in.bmp"), pf::kSaveBitmap);
-    LoadAndCount(state, f.Path("in.bmp"));
+    Open(state, f.Path("in.bmp"));
 }
-BENCHMARK(BM_LoadBitmap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_SavePng(benchmark::State& state)
-{
-    Fixture& f = Shared();
-    for (auto _ : state)
-        pf::SavePicture(f.picture, f.Path("out.png"), pf::kSavePng);
-    state.counters["bytes"] = double(QFileInfo(f.Path("out.png")).size());
-}
-BENCHMARK(BM_SavePng)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-
-void BM_LoadPng(benchmark::State& state)
+void BM_OpenPng(benchmark::State& state)
 {
     Fixture& f = Shared();
     pf::SavePicture(f.picture, f.Path("in.png"), pf::kSavePng);
-    LoadAndCount(state, f.Path("in.png"));
+    Open(state, f.Path("in.png"));
 }
-BENCHMARK(BM_LoadPng)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_SaveJpeg(benchmark::State& state) { Save(state, pf::kSaveJpeg, "out.jpg"); }
+void BM_SaveBitmap(benchmark::State& state) { Save(state, pf::kSaveBitmap, "out.bmp"); }
+void BM_SaveMetafile(benchmark::State& state) { Save(state, pf::kSaveMetafile, "out.wmf"); }
+void BM_SavePng(benchmark::State& state) { Save(state, pf::kSavePng, "out.png"); }
 
 }  // namespace
+
+BENCHMARK(BM_OpenJpeg)->Name("Codec/open_jpeg/large24mp")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenBitmap)->Name("Codec/open_bmp/large24mp")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenPng)->Name("Codec/open_png/large24mp")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SaveJpeg)->Name("Codec/save_jpeg/large24mp")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveBitmap)->Name("Codec/save_bmp/large24mp")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveMetafile)->Name("Codec/save_wmf/large24mp")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SavePng)->Name("Codec/save_png/large24mp")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -1,4 +1,4 @@
-// The sketch filters on the 24-megapixel photo.
+// The sketch filters on the 24-megapixel photo (wall time: the filters spread their rows over the cores).
 
 #include "sketch/sketch.h"
 
@@ -38,7 +38,7 @@ void BM_picsobel(benchmark::State& state)
         benchmark::DoNotOptimize(pf::picsobel(photo));
     CountPixels(state, photo);
 }
-BENCHMARK(BM_picsobel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_picsobel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_twovalue(benchmark::State& state)
 {
@@ -47,7 +47,7 @@ void BM_twovalue(benchmark::State& state)
         benchmark::DoNotOptimize(pf::twovalue(edges, 150));
     CountPixels(state, edges);
 }
-BENCHMARK(BM_twovalue)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_twovalue)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_pencil(benchmark::State& state)
 {
@@ -56,7 +56,7 @@ void BM_pencil(benchmark::State& state)
         benchmark::DoNotOptimize(pf::pencil(edges, int(state.range(0))));
     CountPixels(state, edges);
 }
-BENCHMARK(BM_pencil)->Arg(45)->Arg(70)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_pencil)->Arg(45)->Arg(70)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RedEye(benchmark::State& state)
 {
@@ -65,7 +65,7 @@ void BM_RedEye(benchmark::State& state)
         benchmark::DoNotOptimize(pf::RedEye(photo));
     CountPixels(state, photo);
 }
-BENCHMARK(BM_RedEye)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedEye)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One eraser step of the thickest brush at 100 % on the photo (already unshared).
 void BM_EraseTheSpot(benchmark::State& state)

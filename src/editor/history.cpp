@@ -1,8 +1,11 @@
 #include "editor/history.h"
 
+#include "picture/parallel.h"
 #include "picture/picture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -44,18 +47,24 @@ namespace {
 constexpr size_t TileBytes = size_t(PictureHistory::TileSize) * PictureHistory::TileSize * 3;
 
 // Tiles come from large blocks of memory that are kept and reused: fresh memory costs a page
-// fault per 4 KB on first touch, which would cost more than copying the tile itself.
+// fault per 4 KB on first touch, which would cost more than copying the tile itself. A tile may
+// be let go on any thread.
 class TilePool {
 public:
     unsigned char* get()
     {
+        std::lock_guard lock(mutex_);
         if (free_.empty())
             grow();
         unsigned char* p = free_.back();
         free_.pop_back();
         return p;
     }
-    void put(unsigned char* p) { free_.push_back(p); }
+    void put(unsigned char* p)
+    {
+        std::lock_guard lock(mutex_);
+        free_.push_back(p);
+    }
 
 private:
     void grow()
@@ -68,6 +77,7 @@ private:
         for (size_t off = 0; off + TileBytes <= ChunkBytes; off += TileBytes)
             free_.push_back(base + off);
     }
+    std::mutex mutex_;
     std::vector<QImage> chunks_;
     std::vector<unsigned char*> free_;
 };
@@ -78,24 +88,41 @@ TilePool& Pool()
     return *pool;
 }
 
-}  // namespace
+// The tile copies run in bands of tile rows on the worker threads; every tile is written by the
+// band of its own row only. The tiles themselves are made (and the pool touched) beforehand, on
+// the calling thread.
 
-PictureHistory::Tile PictureHistory::readTile(const QImage& picture, const QRect& r)
+// A band of tile rows holds at least this many tiles.
+int TileRowGrain(int tilesInRow) { return std::max(1, 16 / std::max(tilesInRow, 1)); }
+
+// The picture's pixels in r into the tile, and back.
+void CopyToTile(const uchar* bits, qsizetype stride, const QRect& r, unsigned char* tile)
 {
     const qsizetype rowBytes = qsizetype(r.width()) * 3;
-    unsigned char* bytes = Pool().get();
-    unsigned char* out = bytes;
-    for (int y = r.top(); y <= r.bottom(); ++y, out += rowBytes)
-        std::memcpy(out, picture.constScanLine(y) + qsizetype(r.left()) * 3, size_t(rowBytes));
-    return Tile(bytes, [](const unsigned char* p) { Pool().put(const_cast<unsigned char*>(p)); });
+    const uchar* in = bits + r.top() * stride + qsizetype(r.left()) * 3;
+    for (int y = r.top(); y <= r.bottom(); ++y, in += stride, tile += rowBytes)
+        std::memcpy(tile, in, size_t(rowBytes));
 }
 
-void PictureHistory::writeTile(QImage& picture, const QRect& r, const Tile& tile)
+void CopyFromTile(uchar* bits, qsizetype stride, const QRect& r, const unsigned char* tile)
 {
     const qsizetype rowBytes = qsizetype(r.width()) * 3;
-    const unsigned char* in = tile.get();
-    for (int y = r.top(); y <= r.bottom(); ++y, in += rowBytes)
-        std::memcpy(picture.scanLine(y) + qsizetype(r.left()) * 3, in, size_t(rowBytes));
+    uchar* out = bits + r.top() * stride + qsizetype(r.left()) * 3;
+    for (int y = r.top(); y <= r.bottom(); ++y, out += stride, tile += rowBytes)
+        std::memcpy(out, tile, size_t(rowBytes));
+}
+
+// Tiles are filled once, right after they are made, before any slot shares them.
+unsigned char* Filling(const std::shared_ptr<const unsigned char>& tile)
+{
+    return const_cast<unsigned char*>(tile.get());
+}
+
+}  // namespace
+
+PictureHistory::Tile PictureHistory::newTile()
+{
+    return Tile(Pool().get(), [](const unsigned char* p) { Pool().put(const_cast<unsigned char*>(p)); });
 }
 
 void PictureHistory::store(int slot, const QImage& picture)
@@ -106,9 +133,16 @@ void PictureHistory::store(int slot, const QImage& picture)
     fresh.size = p.size();
     const int across = tilesAcross(fresh.size), down = tilesDown(fresh.size);
     fresh.tiles.reserve(size_t(across) * size_t(down));
-    for (int ty = 0; ty < down; ++ty)
-        for (int tx = 0; tx < across; ++tx)
-            fresh.tiles.push_back(readTile(p, tileRect(fresh.size, tx, ty)));
+    for (int i = 0; i < across * down; ++i)
+        fresh.tiles.push_back(newTile());
+    const uchar* bits = p.constBits();
+    const qsizetype stride = p.bytesPerLine();
+    ParallelRows(down, TileRowGrain(across), [&](int begin, int end) {
+        for (int ty = begin; ty < end; ++ty)
+            for (int tx = 0; tx < across; ++tx)
+                CopyToTile(bits, stride, tileRect(fresh.size, tx, ty),
+                           Filling(fresh.tiles[size_t(ty) * size_t(across) + size_t(tx)]));
+    });
     s = std::move(fresh);
 }
 
@@ -125,9 +159,19 @@ void PictureHistory::storeChanged(int slot, int from, const QImage& picture, con
     const QRect area = changed.intersected(QRect(QPoint(0, 0), fresh.size));
     if (!area.isEmpty()) {
         const int across = tilesAcross(fresh.size);
-        for (int ty = area.top() / TileSize; ty <= area.bottom() / TileSize; ++ty)
-            for (int tx = area.left() / TileSize; tx <= area.right() / TileSize; ++tx)
-                fresh.tiles[size_t(ty) * size_t(across) + size_t(tx)] = readTile(picture, tileRect(fresh.size, tx, ty));
+        const int left = area.left() / TileSize, right = area.right() / TileSize;
+        const int top = area.top() / TileSize, bottom = area.bottom() / TileSize;
+        for (int ty = top; ty <= bottom; ++ty)
+            for (int tx = left; tx <= right; ++tx)
+                fresh.tiles[size_t(ty) * size_t(across) + size_t(tx)] = newTile();
+        const uchar* bits = picture.constBits();
+        const qsizetype stride = picture.bytesPerLine();
+        ParallelRows(bottom - top + 1, TileRowGrain(right - left + 1), [&](int begin, int end) {
+            for (int ty = top + begin; ty < top + end; ++ty)
+                for (int tx = left; tx <= right; ++tx)
+                    CopyToTile(bits, stride, tileRect(fresh.size, tx, ty),
+                               Filling(fresh.tiles[size_t(ty) * size_t(across) + size_t(tx)]));
+        });
     }
     at(slot) = std::move(fresh);
 }
@@ -138,10 +182,15 @@ QImage PictureHistory::load(int slot) const
     if (s.size.isEmpty())
         return QImage();
     QImage p = AllocatePicture(s.size.width(), s.size.height());
+    uchar* bits = p.bits();
+    const qsizetype stride = p.bytesPerLine();
     const int across = tilesAcross(s.size), down = tilesDown(s.size);
-    for (int ty = 0; ty < down; ++ty)
-        for (int tx = 0; tx < across; ++tx)
-            writeTile(p, tileRect(s.size, tx, ty), s.tiles[size_t(ty) * size_t(across) + size_t(tx)]);
+    ParallelRows(down, TileRowGrain(across), [&](int begin, int end) {
+        for (int ty = begin; ty < end; ++ty)
+            for (int tx = 0; tx < across; ++tx)
+                CopyFromTile(bits, stride, tileRect(s.size, tx, ty),
+                             s.tiles[size_t(ty) * size_t(across) + size_t(tx)].get());
+    });
     return p;
 }
 
@@ -153,18 +202,31 @@ QRect PictureHistory::restore(QImage& picture, int from, int to, const QRect& di
         picture = load(to);
         return picture.rect();
     }
+    // Tiles the two slots share are the same bytes; anything else is copied.
     QRect written;
     const int across = tilesAcross(b.size), down = tilesDown(b.size);
+    std::vector<bool> copy(size_t(across) * size_t(down));
     for (int ty = 0; ty < down; ++ty)
         for (int tx = 0; tx < across; ++tx) {
             const size_t i = size_t(ty) * size_t(across) + size_t(tx);
             const QRect r = tileRect(b.size, tx, ty);
-            // Tiles the two slots share are the same bytes; anything else is copied.
             if (a.tiles[i] == b.tiles[i] && !r.intersects(dirty))
                 continue;
-            writeTile(picture, r, b.tiles[i]);
+            copy[i] = true;
             written |= r;
         }
+    if (written.isEmpty())
+        return written;
+    uchar* bits = picture.bits();
+    const qsizetype stride = picture.bytesPerLine();
+    ParallelRows(down, TileRowGrain(across), [&](int begin, int end) {
+        for (int ty = begin; ty < end; ++ty)
+            for (int tx = 0; tx < across; ++tx) {
+                const size_t i = size_t(ty) * size_t(across) + size_t(tx);
+                if (copy[i])
+                    CopyFromTile(bits, stride, tileRect(b.size, tx, ty), b.tiles[i].get());
+            }
+    });
     return written;
 }
 

@@ -51,8 +51,7 @@ private:
     static int tilesAcross(QSize s) { return (s.width() + TileSize - 1) / TileSize; }
     static int tilesDown(QSize s) { return (s.height() + TileSize - 1) / TileSize; }
     static QRect tileRect(QSize s, int tx, int ty);
-    static Tile readTile(const QImage& picture, const QRect& r);
-    static void writeTile(QImage& picture, const QRect& r, const Tile& tile);
+    static Tile newTile();   // memory for a tile, to be filled before it is shared
 
     std::array<Slot, Slots + 1> slots_{};   // index 0 unused
     bool created_ = false;

@@ -1,6 +1,7 @@
 #include "picture/zoom.h"
 
 #include "picture/formats/formats.h"
+#include "picture/parallel.h"
 #include "picture/picture.h"
 #include "picture/cpu.h"
 
@@ -194,20 +195,30 @@ PF_ROW_LOOP void DivideRow(uchar* __restrict d, const V* __restrict sum, V w, si
             d[i] = divide(sum[i] * w);
 }
 
+// The new picture's rows [begin, end), written at out with `stride` bytes a row. A row that
+// covers what the row before it covers is a copy of it, except the first of the range: rows of
+// other ranges may not be written yet.
+struct Rows {
+    uchar* out;
+    qsizetype stride;
+    int begin;
+    int end;
+};
+
 // Row by row: the old rows a new row overlaps are summed with their vertical overlaps (A holds
 // up to 255 span_y), then the columns with their horizontal ones (V, up to 255 span_x span_y),
 // and the sums divided by the new pixel's area.
 template <typename A, typename V, typename Divider>
-PF_ROW_LOOP void ResampleRows(const QImage& src, QImage& out, const Axis& x, const Axis& y, Divider divide)
+PF_ROW_LOOP void ResampleRows(const QImage& src, Rows rows, const Axis& x, const Axis& y, Divider divide)
 {
     const size_t oldLen = size_t(src.width()) * 3, len = x.taps.size() * 3;
     std::vector<A> columns(oldLen);
     std::vector<V> sums(len);
-    for (size_t row = 0; row < y.taps.size(); ++row) {
-        uchar* d = out.scanLine(int(row));
-        const Tap& t = y.taps[row];
-        if (row > 0 && t == y.taps[row - 1]) {
-            std::memcpy(d, out.constScanLine(int(row) - 1), len);
+    for (int row = rows.begin; row < rows.end; ++row) {
+        uchar* d = rows.out + row * rows.stride;
+        const Tap& t = y.taps[size_t(row)];
+        if (row > rows.begin && t == y.taps[size_t(row) - 1]) {
+            std::memcpy(d, d - rows.stride, len);
             continue;
         }
         if (t.count == 1) {
@@ -230,41 +241,52 @@ PF_ROW_LOOP void ResampleRows(const QImage& src, QImage& out, const Axis& x, con
 }
 
 template <typename A, typename V, typename Divider>
-void ResamplePortable(const QImage& src, QImage& out, const Axis& x, const Axis& y, Divider divide)
+void ResamplePortable(const QImage& src, Rows rows, const Axis& x, const Axis& y, Divider divide)
 {
-    ResampleRows<A, V>(src, out, x, y, divide);
+    ResampleRows<A, V>(src, rows, x, y, divide);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 template <typename A, typename V, typename Divider>
-__attribute__((target("avx2"))) void ResampleAvx2(const QImage& src, QImage& out, const Axis& x, const Axis& y,
+__attribute__((target("avx2"))) void ResampleAvx2(const QImage& src, Rows rows, const Axis& x, const Axis& y,
                                                   Divider divide)
 {
-    ResampleRows<A, V>(src, out, x, y, divide);
+    ResampleRows<A, V>(src, rows, x, y, divide);
 }
 #endif
+
+// Bands of new rows in parallel; each band reads the old picture and writes only its own rows.
+int BandGrain(const QImage& src, const Axis& x) { return RowGrain(std::max(src.width(), int(x.taps.size()))); }
 
 template <typename A, typename V, typename Divider>
 void Resample(const QImage& src, QImage& out, const Axis& x, const Axis& y, Divider divide)
 {
+    uchar* const bits = out.bits();
+    const qsizetype stride = out.bytesPerLine();
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (detail::UseAvx2())
-        return ResampleAvx2<A, V>(src, out, x, y, divide);
+    const bool avx2 = detail::UseAvx2();
 #endif
-    ResamplePortable<A, V>(src, out, x, y, divide);
+    ParallelRows(out.height(), BandGrain(src, x), [&](int begin, int end) {
+        const Rows rows{bits, stride, begin, end};
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (avx2)
+            return ResampleAvx2<A, V>(src, rows, x, y, divide);
+#endif
+        ResamplePortable<A, V>(src, rows, x, y, divide);
+    });
 }
 
 // Every new pixel lies inside one old pixel: its mean is that pixel.
-void Replicate(const QImage& src, QImage& out, const Axis& x, const Axis& y)
+void ReplicateRows(const QImage& src, Rows rows, const Axis& x, const Axis& y)
 {
     const size_t len = x.taps.size() * 3;
-    for (size_t row = 0; row < y.taps.size(); ++row) {
-        uchar* d = out.scanLine(int(row));
-        if (row > 0 && y.taps[row].first == y.taps[row - 1].first) {
-            std::memcpy(d, out.constScanLine(int(row) - 1), len);
+    for (int row = rows.begin; row < rows.end; ++row) {
+        uchar* d = rows.out + row * rows.stride;
+        if (row > rows.begin && y.taps[size_t(row)].first == y.taps[size_t(row) - 1].first) {
+            std::memcpy(d, d - rows.stride, len);
             continue;
         }
-        const uchar* s = src.constScanLine(y.taps[row].first);
+        const uchar* s = src.constScanLine(y.taps[size_t(row)].first);
         for (const Tap& t : x.taps) {
             const uchar* p = s + 3 * size_t(t.first);
             d[0] = p[0];
@@ -273,6 +295,14 @@ void Replicate(const QImage& src, QImage& out, const Axis& x, const Axis& y)
             d += 3;
         }
     }
+}
+
+void Replicate(const QImage& src, QImage& out, const Axis& x, const Axis& y)
+{
+    uchar* const bits = out.bits();
+    const qsizetype stride = out.bytesPerLine();
+    ParallelRows(out.height(), BandGrain(src, x),
+                 [&](int begin, int end) { ReplicateRows(src, Rows{bits, stride, begin, end}, x, y); });
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
-// Red-eye removal: a 3 x 3 median of every interior pixel, each channel on its own.
+// Red-eye removal: a 3 x 3 median of every interior pixel, each channel on its own; bands of rows
+// in parallel, each reading the unchanged picture and writing only its own rows.
 
+#include "picture/parallel.h"
 #include "sketch/grey_level.h"
 #include "sketch/sketch.h"
 
@@ -92,29 +94,37 @@ QImage RedEye(const QImage& picture)
     const qsizetype first = 3;           // column 1
     const qsizetype end = rowBytes - 3;  // one past column W - 2
 
-    std::memcpy(d.scanLine(0), s.constScanLine(0), size_t(rowBytes));
-    for (int y = 1; y < h - 1; ++y) {
-        const uint8_t* up = s.constScanLine(y - 1);
-        const uint8_t* mid = s.constScanLine(y);
-        const uint8_t* down = s.constScanLine(y + 1);
-        uint8_t* out = d.scanLine(y);
-        std::memcpy(out, mid, 3);
-        std::memcpy(out + end, mid + end, 3);
-        qsizetype i = first;
-#if defined(__SSE2__)
-        if (end - first >= 16) {
-            for (; i + 16 <= end; i += 16)
-                MedianBytes16(up, mid, down, out, i);
-            if (i < end) {
-                MedianBytes16(up, mid, down, out, end - 16);  // overlap written twice, same values
-                i = end;
+    const uint8_t* const src = s.constBits();
+    const qsizetype srcStride = s.bytesPerLine();
+    uint8_t* const dst = d.bits();
+    const qsizetype dstStride = d.bytesPerLine();
+    ParallelRows(h, RowGrain(w), [&](int begin, int stop) {
+        for (int y = begin; y < stop; ++y) {
+            const uint8_t* mid = src + y * srcStride;
+            uint8_t* out = dst + y * dstStride;
+            if (y == 0 || y == h - 1) {
+                std::memcpy(out, mid, size_t(rowBytes));
+                continue;
             }
-        }
+            const uint8_t* up = mid - srcStride;
+            const uint8_t* down = mid + srcStride;
+            std::memcpy(out, mid, 3);
+            std::memcpy(out + end, mid + end, 3);
+            qsizetype i = first;
+#if defined(__SSE2__)
+            if (end - first >= 16) {
+                for (; i + 16 <= end; i += 16)
+                    MedianBytes16(up, mid, down, out, i);
+                if (i < end) {
+                    MedianBytes16(up, mid, down, out, end - 16);  // overlap written twice, same values
+                    i = end;
+                }
+            }
 #endif
-        for (; i < end; ++i)
-            out[i] = MedianByte(up, mid, down, i);
-    }
-    std::memcpy(d.scanLine(h - 1), s.constScanLine(h - 1), size_t(rowBytes));
+            for (; i < end; ++i)
+                out[i] = MedianByte(up, mid, down, i);
+        }
+    });
     return d;
 }
 

@@ -26,9 +26,15 @@ struct CliRun {
     QString err, out;
 };
 
-CliRun RunCli(const QStringList& args)
+// threads, when given, is put in the environment as PULLFACE_THREADS.
+CliRun RunCli(const QStringList& args, const char* threads = nullptr)
 {
     QProcess p;
+    if (threads) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PULLFACE_THREADS"), QString::fromLatin1(threads));
+        p.setProcessEnvironment(env);
+    }
     p.start(PULLFACE_CLI, args);
     p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError()),
@@ -338,4 +344,24 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// The number of threads (PULLFACE_THREADS) changes no byte of the files written; a value that is
+// not a number of threads is passed over (every core is used).
+TEST_F(CliTool, ThreadCountChangesNoByte)
+{
+    const QStringList steps = {"redeye", "pencil", "60", "resize", "701", "333"};
+    for (const char* name : {"out.png", "out.bmp", "out.wmf"}) {
+        QByteArray first;
+        for (const char* threads : {"1", "2", "3", "many"}) {
+            const CliRun r = RunCli(QStringList{kSample, out(name)} << steps, threads);
+            EXPECT_EQ(r.status, 0) << r.err.toStdString();
+            QFile file(out(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            if (first.isEmpty())
+                first = bytes;
+            EXPECT_TRUE(bytes == first) << name << " with PULLFACE_THREADS=" << threads;
+        }
+    }
 }

@@ -1,8 +1,13 @@
 // Saving pictures: the forced extension, the writers, round trips and failed writes.
 #include "formats_support.h"
+#include "test_pictures.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageWriter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
@@ -77,6 +82,63 @@ TEST_F(FormatsSave, LosslessRoundTrips)
             SavePicture(picture, path, filter);
             EXPECT_TRUE(SamePixels(LoadPicture(path), picture)) << path.toStdString() << " " << size.width();
         }
+    }
+}
+
+// Our PNG files are valid at every size, including pictures whose rows make several compressed
+// segments: they open with the same pixels (through libpng, by way of Qt) and pass pngcheck
+// (where it is installed; scripts/setup installs it).
+TEST_F(FormatsSave, PngValidAtEverySize)
+{
+    const QString pngcheck = QStandardPaths::findExecutable(QStringLiteral("pngcheck"));
+    const QSize sizes[] = {{1, 1}, {2, 5}, {37, 23}, {1, 700}, {700, 1}, {1300, 600}, {5, 1700}, {32767, 2}};
+    for (const QSize size : sizes) {
+        const std::string what = std::to_string(size.width()) + " x " + std::to_string(size.height());
+        const QImage picture = NoisePicture(size.width(), size.height(), unsigned(size.width() + size.height()));
+        const QString path = Path("valid.png");
+        SavePicture(picture, path, kSavePng);
+        EXPECT_TRUE(SamePixels(LoadPicture(path), picture)) << what;
+        EXPECT_TRUE(SamePixels(ToPictureFormat(QImage(path)), picture)) << what << ", Qt's reader alone";
+        if (pngcheck.isEmpty())
+            continue;
+        QProcess check;
+        check.start(pngcheck, {QStringLiteral("-q"), path});
+        ASSERT_TRUE(check.waitForFinished(60000));
+        EXPECT_EQ(check.exitCode(), 0) << what << ": " << check.readAll().toStdString();
+    }
+}
+
+// The BMP writer gives the bytes Qt's writer gives a 24-bit picture, resolution included.
+TEST_F(FormatsSave, BitmapBytesAsQtWritesThem)
+{
+    const struct {
+        QSize size;
+        int dotsPerMeter;   // 0: the picture's default
+    } cases[] = {{{1, 1}, 0}, {{2, 5}, 0}, {{37, 23}, 2835}, {{64, 3}, 0}, {{301, 7}, 11811}};
+    for (const auto& c : cases) {
+        QImage picture = TestPicture(c.size.width(), c.size.height());
+        if (c.dotsPerMeter > 0) {
+            picture.setDotsPerMeterX(c.dotsPerMeter);
+            picture.setDotsPerMeterY(c.dotsPerMeter);
+        }
+        QByteArray expected;
+        QBuffer buffer(&expected);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QImageWriter(&buffer, "bmp").write(picture));
+        EXPECT_EQ(EncodeBitmap(picture), expected) << c.size.width() << " x " << c.size.height();
+    }
+}
+
+// Saving writes BMP and WMF files a few rows at a time: the files hold exactly the encoders' bytes,
+// for pictures of one piece and of several.
+TEST_F(FormatsSave, SavedDibFilesAreTheEncodersBytes)
+{
+    for (const QSize size : {QSize(1, 1), QSize(37, 23), QSize(700, 600)}) {
+        const QImage picture = NoisePicture(size.width(), size.height(), 11);
+        SavePicture(picture, Path("piece.bmp"), kSaveBitmap);
+        EXPECT_TRUE(ReadBytes(Path("piece.bmp")) == EncodeBitmap(picture)) << size.width() << " x " << size.height();
+        SavePicture(picture, Path("piece.wmf"), kSaveMetafile);
+        EXPECT_TRUE(ReadBytes(Path("piece.wmf")) == EncodeMetafile(picture)) << size.width() << " x " << size.height();
     }
 }
 

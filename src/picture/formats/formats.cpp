@@ -4,13 +4,11 @@
 #include "picture/formats/formats_internal.h"
 #include "picture/picture.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgRenderer>
@@ -289,20 +287,36 @@ QString ForceExtension(const QString& fileName, int filterIndex)
     return fileName + extension;
 }
 
-void WriteFileSafely(const QByteArray& bytes, const QString& fileName)
+namespace formats {
+
+void WriteThroughTemporary(const QString& fileName, const std::function<bool(QIODevice& file)>& write)
 {
     if (QFileInfo(fileName).isDir())
         Fail(PictureProblem::WriteFailed, fileName, QString(), QStringLiteral("a folder of that name exists"));
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         Fail(PictureProblem::WriteFailed, fileName, QString(), file.errorString());
-    if (file.write(bytes) != bytes.size()) {
+    bool written = false;
+    try {
+        written = write(file);
+    } catch (...) {
+        file.cancelWriting();
+        throw;
+    }
+    if (!written) {
         const QString why = file.errorString();
         file.cancelWriting();
         Fail(PictureProblem::WriteFailed, fileName, QString(), why);
     }
     if (!file.commit())
         Fail(PictureProblem::WriteFailed, fileName, QString(), file.errorString());
+}
+
+}  // namespace formats
+
+void WriteFileSafely(const QByteArray& bytes, const QString& fileName)
+{
+    formats::WriteThroughTemporary(fileName, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
 }
 
 namespace {
@@ -314,34 +328,15 @@ QImage CheckedForSaving(const QImage& picture, const QString& fileName)
     return ToPictureFormat(picture);
 }
 
-QByteArray EncodeWithQt(const QImage& picture, const char* format, int quality = -1)
+// BMP and WMF go to the file a few rows at a time, never whole in memory.
+void SaveDibFile(formats::DibFile (*make)(const QImage&), const QImage& picture, const QString& target)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.setQuality(quality);
-    if (!writer.write(ToPictureFormat(picture)))
-        throw PictureError(PictureProblem::EncodeFailed,
-                           QStringLiteral("the picture cannot be encoded as %1 (%2)")
-                               .arg(QString::fromLatin1(format).toUpper(), writer.errorString()));
-    return bytes;
+    formats::WriteDibFile(make(CheckedForSaving(picture, target)), target);
 }
 
 }  // namespace
 
-QByteArray EncodeBitmap(const QImage& picture) { return EncodeWithQt(picture, "bmp"); }
-
-// Quality 50 is zlib level 4: on a 24-megapixel photo about 2.5 times as fast as the default level,
-// for a file about 6 % larger.
-QByteArray EncodePng(const QImage& picture) { return EncodeWithQt(picture, "png", 50); }
-
-void SaveMetafile(const QImage& picture, const QString& fileName)
-{
-    const QString target = ForceExtension(fileName, kSaveMetafile);
-    const QImage source = CheckedForSaving(picture, target);
-    WriteFileSafely(EncodeMetafile(source), target);
-}
+void SaveMetafile(const QImage& picture, const QString& fileName) { SavePicture(picture, fileName, kSaveMetafile); }
 
 void SavePicture(const QImage& picture, const QString& fileName, int filterIndex, int jpegQuality)
 {
@@ -350,8 +345,8 @@ void SavePicture(const QImage& picture, const QString& fileName, int filterIndex
     try {
         switch (filterIndex) {
         case kSaveJpeg: bytes = EncodeJpeg(CheckedForSaving(picture, target), jpegQuality); break;
-        case kSaveBitmap: bytes = EncodeBitmap(CheckedForSaving(picture, target)); break;
-        case kSaveMetafile: SaveMetafile(picture, fileName); return;
+        case kSaveBitmap: SaveDibFile(formats::BitmapFile, picture, target); return;
+        case kSaveMetafile: SaveDibFile(formats::MetafileFile, picture, target); return;
         case kSavePng: bytes = EncodePng(CheckedForSaving(picture, target)); break;
         default: return;
         }

@@ -82,9 +82,9 @@ void SaveMetafile(const QImage& picture, const QString& fileName);
 
 // The encoders behind SavePicture, for callers that need the bytes (mail, clipboard, tests).
 QByteArray EncodeJpeg(const QImage& picture, int quality = kJpegQualityDefault);   // libjpeg, its defaults at 75
-QByteArray EncodeBitmap(const QImage& picture);    // 24-bit BMP
+QByteArray EncodeBitmap(const QImage& picture);    // 24-bit BMP, as Qt's writer lays it out
 QByteArray EncodeMetafile(const QImage& picture);  // placeable WMF holding one 24-bit STRETCHDIB
-QByteArray EncodePng(const QImage& picture);
+QByteArray EncodePng(const QImage& picture);       // 8-bit RGB, Up filter, literals and runs
 
 // Writes bytes to exactly fileName through a temporary file in the same folder; throws
 // PictureError (WriteFailed) when that fails, leaving any existing file untouched.

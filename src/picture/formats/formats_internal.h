@@ -3,9 +3,12 @@
 
 #include "picture/formats/formats.h"
 
+#include <QIODevice>
 #include <QRectF>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 namespace pf::formats {
 
@@ -69,6 +72,37 @@ void ValidateDib(const uint8_t* header, size_t headerBytes, const uint8_t* bits,
 // image's bits per pixel.
 int ValidateIconDib(const uint8_t* dib, size_t size, int width, int height, const QString& fileName);
 
+// The picture's rows (PictureFormat) as the pixels of a 24-bit bottom-up DIB: the last row first,
+// each padded with zeros to a multiple of 4 bytes. Writes the DIB's rows first .. first + count - 1
+// (row 0 being the picture's last) to dst, DibRowBytes(width) bytes each, in parallel.
+inline size_t DibRowBytes(int width) { return (size_t(width) * 3 + 3) & ~size_t(3); }
+void WriteDibRows(const QImage& picture, int first, int count, uint8_t* dst);
+
+// A file that is a head, the picture as a 24-bit bottom-up DIB's rows, and a tail: BMP and WMF.
+struct DibFile {
+    QByteArray head;
+    QImage picture;   // in PictureFormat
+    QByteArray tail;
+};
+DibFile BitmapFile(const QImage& picture);     // throws PictureError (EncodeFailed)
+DibFile MetafileFile(const QImage& picture);   // the same
+QByteArray Join(const DibFile& file);          // the file's bytes
+// Writes the file as WriteFileSafely does, the rows converted a few at a time into a buffer that
+// is written and reused: the whole file is never held in memory.
+void WriteDibFile(const DibFile& file, const QString& fileName);
+
+// Writes exactly fileName through a temporary file in the same folder, renamed into place when
+// `write` returns true; when it returns false (a write failed) or throws, the temporary goes and
+// any existing file stays untouched. Throws PictureError (WriteFailed) on failure.
+void WriteThroughTemporary(const QString& fileName, const std::function<bool(QIODevice& file)>& write);
+
+// Deflate-compressed data (RFC 1951) for size bytes at data, appended to out: literals, and runs of
+// a byte repeated 3 to 258 times as copies at distance 1, in blocks of Huffman codes made for each
+// block; nothing refers to bytes before data. When last, the final block ends the stream; else the
+// pieces end on a byte boundary (with an empty stored block, as zlib's sync flush), so that pieces
+// compressed one by one and joined in order make one stream. Fast, for filtered picture rows.
+void DeflateRuns(const uint8_t* data, size_t size, bool last, std::vector<uint8_t>& out);
+
 // Little-endian reads from a byte buffer; callers check bounds first.
 inline uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 inline int16_t ReadS16(const uint8_t* p) { return int16_t(ReadU16(p)); }
@@ -87,6 +121,13 @@ inline void Put32(QByteArray& out, uint32_t v)
 {
     Put16(out, uint16_t(v & 0xFFFF));
     Put16(out, uint16_t(v >> 16));
+}
+inline void Put32BigEndian(uint8_t* p, uint32_t v)
+{
+    p[0] = uint8_t(v >> 24);
+    p[1] = uint8_t(v >> 16);
+    p[2] = uint8_t(v >> 8);
+    p[3] = uint8_t(v);
 }
 
 }  // namespace pf::formats

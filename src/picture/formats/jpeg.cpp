@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include <jerror.h>
@@ -136,9 +137,14 @@ bool RunDecoder(Decoder& d, const QByteArray& data, const QString& fileName)
     const int width = int(cinfo.output_width);
     const int height = int(cinfo.output_height);
     CheckPictureSize(width, height, fileName, kKind);
-    d.image = QImage(width, height, PictureFormat);
-    if (d.image.isNull())
+    // Straight into the picture's rows (memory of its own for large pictures: see AllocatePicture).
+    try {
+        d.image = AllocatePicture(width, height);
+    } catch (const std::bad_alloc&) {
         Fail(PictureProblem::TooLarge, fileName, kKind, QStringLiteral("not enough memory"));
+    }
+    uchar* const bits = d.image.bits();
+    const qsizetype stride = d.image.bytesPerLine();
     const int batch = std::max(1, std::min(16, cinfo.rec_outbuf_height));
     if (cmyk)
         d.cmyk.resize(size_t(width) * 4 * size_t(batch));
@@ -148,11 +154,11 @@ bool RunDecoder(Decoder& d, const QByteArray& data, const QString& fileName)
         const int first = int(cinfo.output_scanline);
         const int count = std::min(batch, height - first);
         for (int i = 0; i < count; ++i)
-            rows[i] = cmyk ? d.cmyk.data() + size_t(i) * width * 4 : d.image.scanLine(first + i);
+            rows[i] = cmyk ? d.cmyk.data() + size_t(i) * width * 4 : bits + (first + i) * stride;
         const int got = int(jpeg_read_scanlines(&cinfo, rows, JDIMENSION(count)));
         if (cmyk) {
             for (int i = 0; i < got; ++i)
-                CmykToPicture(rows[i], d.image.scanLine(first + i), width, cinfo.saw_Adobe_marker);
+                CmykToPicture(rows[i], bits + (first + i) * stride, width, cinfo.saw_Adobe_marker);
         }
     }
     jpeg_finish_decompress(&cinfo);

@@ -5,10 +5,9 @@
 
 namespace pf {
 
-using formats::Put16;
-using formats::Put32;
+namespace formats {
 
-QByteArray EncodeMetafile(const QImage& picture)
+DibFile MetafileFile(const QImage& picture)
 {
     const QImage source = ToPictureFormat(picture);
     const int width = source.width(), height = source.height();
@@ -20,13 +19,13 @@ QByteArray EncodeMetafile(const QImage& picture)
                                .arg(width)
                                .arg(height));
 
-    const uint32_t rowBytes = (uint32_t(width) * 3 + 3) & ~3u;
-    const uint32_t imageBytes = rowBytes * uint32_t(height);
+    const uint32_t imageBytes = uint32_t(DibRowBytes(width) * size_t(height));
     const uint32_t stretchWords = (28 + 40 + imageBytes) / 2;
     const uint32_t totalWords = 9 + 5 + 5 + stretchWords + 3;  // everything after the placeable header
 
-    QByteArray out;
-    out.reserve(qsizetype(22 + 2 * qsizetype(totalWords)));
+    DibFile f;
+    f.picture = source;
+    QByteArray& out = f.head;
 
     // Placeable header: key, handle, bounding box, units an inch, reserved, checksum of the ten words.
     Put32(out, 0x9AC6CDD7);
@@ -39,7 +38,7 @@ QByteArray EncodeMetafile(const QImage& picture)
     Put32(out, 0);
     uint16_t checksum = 0;
     for (int i = 0; i < 10; ++i)
-        checksum ^= formats::ReadU16(reinterpret_cast<const uint8_t*>(out.constData()) + 2 * i);
+        checksum ^= ReadU16(reinterpret_cast<const uint8_t*>(out.constData()) + 2 * i);
     Put16(out, checksum);
 
     // Metafile header: on disk, 9 words of header, version 3.0, size and largest record in words.
@@ -85,19 +84,15 @@ QByteArray EncodeMetafile(const QImage& picture)
     Put32(out, 3780);
     Put32(out, 0);
     Put32(out, 0);
-    const qsizetype bits = out.size();
-    out.resize(bits + qsizetype(imageBytes));
-    char* dst = out.data() + bits;
-    const size_t pixelBytes = size_t(width) * 3;
-    for (int y = height - 1; y >= 0; --y, dst += rowBytes) {
-        std::memcpy(dst, source.constScanLine(y), pixelBytes);
-        std::memset(dst + pixelBytes, 0, rowBytes - pixelBytes);
-    }
 
-    // EOF record.
-    Put32(out, 3);
-    Put16(out, 0);
-    return out;
+    // The DIB's rows, then the EOF record.
+    Put32(f.tail, 3);
+    Put16(f.tail, 0);
+    return f;
 }
+
+}  // namespace formats
+
+QByteArray EncodeMetafile(const QImage& picture) { return formats::Join(formats::MetafileFile(picture)); }
 
 }  // namespace pf
