@@ -30,10 +30,11 @@ constexpr int GetBValue(TColor c) { return int((c >> 16) & 0xFF); }
 inline int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
 inline int Round(long double v) { return static_cast<int>(std::nearbyintl(v)); }
 
-// Screen (control) coordinate or slider value -> picture pixels: divide first, then scale.
+// A length on the screen (or a slider value in screen pixels) at the zoom -> picture pixels:
+// divide first, then scale.
 inline int ToPicture(double c, double zoomPercent) { return Round(c / zoomPercent * 100); }
 
-// Image1's size for a picture of the given size at the given zoom (the display size rule).
+// The size a picture is shown at, at the zoom (the display size rule).
 inline QSize DisplaySize(QSize picture, double zoomPercent)
 {
     return QSize(Round(picture.width() * zoomPercent / 100), Round(picture.height() * zoomPercent / 100));

@@ -42,11 +42,6 @@ MapiMessage BuildMapiMessage(const QStringList& request)
     return m;
 }
 
-uint32_t MailFlags(uintptr_t window)
-{
-    return MAPI_LOGON_UI | MAPI_NEW_SESSION | (window != 0 ? MAPI_DIALOG : 0);
-}
-
 uint32_t MAPISendMail(uintptr_t, uintptr_t, const MapiMessage& message, uint32_t, uint32_t, QObject* context,
                       MailFailure failed)
 {
@@ -83,7 +78,7 @@ uint32_t MAPISendMail(uintptr_t, uintptr_t, const MapiMessage& message, uint32_t
 uint32_t SendMailMessage(uintptr_t window, const QStringList& request, QObject* context, MailFailure failed)
 {
     const MapiMessage message = BuildMapiMessage(request);
-    return MAPISendMail(0, window, message, MailFlags(window), 0, context, std::move(failed));
+    return MAPISendMail(0, window, message, MAPI_LOGON_UI | MAPI_NEW_SESSION | (window != 0 ? MAPI_DIALOG : 0), 0, context, std::move(failed));
 }
 
 }  // namespace pf

@@ -52,9 +52,6 @@ QString RequestValue(const QStringList& request, const QString& name);
 // and "attachment0", "attachment1", ... up to the first missing or empty one.
 MapiMessage BuildMapiMessage(const QStringList& request);
 
-// The flags a send uses: logon UI and a new session, plus the dialog when there is a window.
-uint32_t MailFlags(uintptr_t window);
-
 // What to do when the mail program could not be opened: told the reason, the end of a sentence.
 using MailFailure = std::function<void(const QString& reason)>;
 

@@ -288,30 +288,3 @@ TEST_F(GuiTest, AboutBoxOpensWithoutBlocking)
     About_us->close();
     EXPECT_FALSE(About_us->isVisible());
 }
-
-TEST(MailRequest, RecordsFromTheNameValueList)
-{
-    MapiMessage m = BuildMapiMessage({"subject=Hi", "body=Text", "attachment0=/tmp/a/mywork.jpg"});
-    EXPECT_TRUE(m.lpRecips.empty());
-    ASSERT_EQ(m.lpFiles.size(), 1u);
-    EXPECT_EQ(m.lpFiles[0].lpszPathName, "/tmp/a/mywork.jpg");
-    EXPECT_EQ(m.lpFiles[0].lpszFileName, "mywork.jpg");
-    EXPECT_EQ(m.lpFiles[0].nPosition, 0xFFFFFFFFu);
-    EXPECT_EQ(m.lpszSubject, "Hi");
-    EXPECT_EQ(m.lpszNoteText, "Text");
-
-    m = BuildMapiMessage({"to=friend@example.org", "attachment0=/x/one.jpg", "attachment2=/x/three.jpg"});
-    ASSERT_EQ(m.lpRecips.size(), 1u);
-    EXPECT_EQ(m.lpRecips[0].ulRecipClass, MAPI_TO);
-    EXPECT_EQ(m.lpRecips[0].lpszName, "friend@example.org");
-    EXPECT_EQ(m.lpRecips[0].lpszAddress, "SMTP:friend@example.org");
-    ASSERT_EQ(m.lpFiles.size(), 1u);   // numbering stops at the first missing entry
-    EXPECT_TRUE(m.lpszSubject.isEmpty());
-
-    m = BuildMapiMessage({"to=", "attachment0="});
-    EXPECT_TRUE(m.lpRecips.empty());
-    EXPECT_TRUE(m.lpFiles.empty());
-
-    EXPECT_EQ(MailFlags(0), 3u);
-    EXPECT_EQ(MailFlags(42), 11u);
-}

@@ -33,6 +33,14 @@ TEST_F(GuiTest, LargePicturesOpenFittedSmallOnesAtTheCurrentZoom)
     EXPECT_TRUE(ShownWhole(Work_area, image()->size()));
     EXPECT_TRUE(Form1->windowTitle().startsWith("big.png")) << Form1->windowTitle().toStdString();
     EXPECT_TRUE(Form1->windowTitle().endsWith("Pullface v5.95"));
+    EXPECT_FALSE(Form1->isWindowModified());
+    QImage edited = picture().copy();
+    SetPixel(edited, 1, 1, clBlack);
+    doc->replace(edited);
+    doc->backup();
+    EXPECT_TRUE(Form1->isWindowModified());   // "big.png* — Pullface v5.95"
+    Form1->Undo1Click();
+    EXPECT_FALSE(Form1->isWindowModified());
     const double fitted = doc->zoomPercent();
 
     QTest::keyClick(Form1, Qt::Key_1, Qt::ControlModifier);   // actual size

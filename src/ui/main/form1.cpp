@@ -161,6 +161,11 @@ TForm1::TForm1(Document* document, QWidget* parent) : QMainWindow(parent), doc_(
                            {Renew, 12}, {Online1, 15}, {Help2, 14}, {ZoomFit1, 16}, {ZoomActual1, 17}})
         item->setText(item->text() + QLatin1Char('\t') + action(n)->shortcut().toString(QKeySequence::NativeText));
     connect(doc_, &Document::zoomChanged, this, &TForm1::ShowZoom);
+    // The title's mark: "NAME* — Pullface v5.95" while the picture differs from the file.
+    connect(doc_, &Document::modifiedChanged, this, [this](bool modified) {
+        if (windowTitle().contains(QLatin1String("[*]")))
+            setWindowModified(modified);
+    });
     // The undo and redo controls follow the history.
     connect(doc_, &Document::historyChanged, this, [this] {
         SetUndoEnabled(doc_->canUndo());
@@ -256,7 +261,9 @@ void TForm1::SetFileName(const QString& fileName)
     QSettings(QStringLiteral("pullface"), QStringLiteral("pullface"))
         .setValue(QStringLiteral("files/folder"), QFileInfo(fileName).absolutePath());
     setWindowTitle(QFileInfo(fileName).fileName() + QStringLiteral("[*] — Pullface v5.95"));
+    setWindowModified(doc_->isModified());
 }
+
 void TForm1::Caricature1Click() { emit caricatureWanted(); }
 
 void TForm1::Caricature(int strength)
