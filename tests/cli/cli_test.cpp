@@ -1,6 +1,7 @@
 #include "picture/formats/formats.h"
 #include "picture/picture.h"
 #include "picture/zoom.h"
+#include "tools/tool_table.h"
 #include "sketch/sketch.h"
 #include "warps/warps.h"
 
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -116,6 +118,10 @@ TEST_F(CliTool, StepsEqualTheCoreFunctions)
     };
     for (const Case& c : cases)
         EXPECT_EQ(result(c.steps), c.want) << c.steps.join(' ').toStdString();
+    // Every tool of the table is among the cases.
+    for (const ToolRow& t : AllTools())
+        EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases), [&](const Case& c) { return c.steps.first() == t.cliName; }))
+            << t.cliName;
 }
 
 TEST_F(CliTool, StepsChainAndTheZoomScalesTheSliders)
