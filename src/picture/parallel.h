@@ -6,6 +6,7 @@
 // environment (N = 1: everything runs on the calling thread and no pool is made).
 #pragma once
 
+#include <QImage>
 #include <functional>
 
 namespace pf {
@@ -24,6 +25,21 @@ void ParallelRows(int rows, int grain, const std::function<void(int begin, int e
 // A grain for ParallelRows over rows of the given width: bands of about 32 K pixels at least,
 // below which handing a band to another thread costs more than it saves.
 inline int RowGrain(int width, int pixels = 1 << 15) { return width >= pixels ? 1 : pixels / (width > 0 ? width : 1); }
+
+// Runs row(y, in, out) for every row y of `src`, with in and out its scan lines in src and dst
+// (which must be as high as src), on bands of rows shared among the threads.
+template <class Row>
+void ForEachRow(const QImage& src, QImage& dst, Row&& row)
+{
+    const uchar* const in = src.constBits();
+    const qsizetype inStride = src.bytesPerLine();
+    uchar* const out = dst.bits();
+    const qsizetype outStride = dst.bytesPerLine();
+    ParallelRows(src.height(), RowGrain(src.width()), [&](int begin, int end) {
+        for (int y = begin; y < end; ++y)
+            row(y, in + y * inStride, out + y * outStride);
+    });
+}
 
 // Sets the number of threads as PULLFACE_THREADS would (threads >= 1), or goes back to the
 // environment's or the default count (threads <= 0). For tests comparing thread counts.

@@ -105,40 +105,33 @@ QImage picsobel(const QImage& picture)
 
     const qsizetype first = 3;              // first interior byte (column 1)
     const qsizetype end = rowBytes - 3;     // one past the last interior byte (column W - 2)
-    const uint8_t* const src = s.constBits();
-    const qsizetype srcStride = s.bytesPerLine();
-    uint8_t* const dst = d.bits();
-    const qsizetype dstStride = d.bytesPerLine();
-    ParallelRows(h, RowGrain(w), [&](int begin, int stop) {
-        for (int y = begin; y < stop; ++y) {
-            const uint8_t* mid = src + y * srcStride;
-            uint8_t* out = dst + y * dstStride;
-            if (y == 0 || y == h - 1) {
-                InvertRow(mid, out, rowBytes);
-                continue;
-            }
-            const uint8_t* up = mid - srcStride;
-            const uint8_t* down = mid + srcStride;
-            InvertRow(mid, out, 3);
-            InvertRow(mid + end, out + end, 3);
-            qsizetype i = first;
-#if defined(__SSE2__)
-            if (end - first >= 16) {
-                int phase = int(first % 3);
-                for (; i + 16 <= end; i += 16, phase = (phase + 1) % 3)
-                    EdgeBytes16(up, mid, down, out, i, greenLo, greenHi, phase);
-                if (i < end) {
-                    // The last bytes as one more run ending at the row's interior end; the overlap
-                    // is written twice with the same values.
-                    const qsizetype last = end - 16;
-                    EdgeBytes16(up, mid, down, out, last, greenLo, greenHi, int(last % 3));
-                    i = end;
-                }
-            }
-#endif
-            for (; i < end; ++i)
-                out[i] = EdgeByte(up, mid, down, i, i % 3 == 1 ? 2 : 1);
+    const qsizetype srcStride = s.bytesPerLine();   // rows above and below
+    ForEachRow(s, d, [&](int y, const uint8_t* mid, uint8_t* out) {
+        if (y == 0 || y == h - 1) {
+            InvertRow(mid, out, rowBytes);
+            return;
         }
+        const uint8_t* up = mid - srcStride;
+        const uint8_t* down = mid + srcStride;
+        InvertRow(mid, out, 3);
+        InvertRow(mid + end, out + end, 3);
+        qsizetype i = first;
+#if defined(__SSE2__)
+        if (end - first >= 16) {
+            int phase = int(first % 3);
+            for (; i + 16 <= end; i += 16, phase = (phase + 1) % 3)
+                EdgeBytes16(up, mid, down, out, i, greenLo, greenHi, phase);
+            if (i < end) {
+                // The last bytes as one more run ending at the row's interior end; the overlap
+                // is written twice with the same values.
+                const qsizetype last = end - 16;
+                EdgeBytes16(up, mid, down, out, last, greenLo, greenHi, int(last % 3));
+                i = end;
+            }
+        }
+#endif
+        for (; i < end; ++i)
+            out[i] = EdgeByte(up, mid, down, i, i % 3 == 1 ? 2 : 1);
     });
     return d;
 }

@@ -23,25 +23,17 @@ QImage twovalue(const QImage& edgeMap, int threshold)
     // grey <= T exactly when 30 R + 59 G + 11 B lies below 100 T + 50, or on it (a half) and the
     // extended sum rounds down to T.
     const int limit = 100 * threshold + 50;
-    const uint8_t* const bits = s.constBits();
-    const qsizetype srcStride = s.bytesPerLine();
-    uint8_t* const dst = d.bits();
-    const qsizetype dstStride = d.bytesPerLine();
-    ParallelRows(h, RowGrain(w), [&](int begin, int end) {
-        for (int y = begin; y < end; ++y) {
-            const uint8_t* src = bits + y * srcStride;
-            uint8_t* out = dst + y * dstStride;
-            for (int x = 0; x < w; ++x, src += 3, out += 3) {
-                const int b = src[0], g = src[1], r = src[2];
-                const int n = sketch_detail::WeightedSum(r, g, b);
-                bool black = n < limit;
-                if (n == limit)
-                    black = sketch_detail::GreyLevelExtended(r, g, b) <= threshold;
-                const uint8_t v = black ? 0 : 255;
-                out[0] = v;
-                out[1] = v;
-                out[2] = v;
-            }
+    ForEachRow(s, d, [&](int, const uint8_t* src, uint8_t* out) {
+        for (int x = 0; x < w; ++x, src += 3, out += 3) {
+            const int b = src[0], g = src[1], r = src[2];
+            const int n = sketch_detail::WeightedSum(r, g, b);
+            bool black = n < limit;
+            if (n == limit)
+                black = sketch_detail::GreyLevelExtended(r, g, b) <= threshold;
+            const uint8_t v = black ? 0 : 255;
+            out[0] = v;
+            out[1] = v;
+            out[2] = v;
         }
     });
     return d;

@@ -135,23 +135,15 @@ QImage pencil(const QImage& edgeMap, int p)
     }
     const uint16_t* table = bySum.data();
 
-    const uint8_t* const bits = s.constBits();
-    const qsizetype srcStride = s.bytesPerLine();
-    uint8_t* const dst = d.bits();
-    const qsizetype dstStride = d.bytesPerLine();
-    ParallelRows(h, RowGrain(w), [&](int begin, int end) {
-        for (int y = begin; y < end; ++y) {
-            const uint8_t* src = bits + y * srcStride;
-            uint8_t* out = dst + y * dstStride;
-            for (int x = 0; x < w; ++x, src += 3, out += 3) {
-                const int b = src[0], g = src[1], r = src[2];
-                unsigned o = table[sketch_detail::WeightedSum(r, g, b)];
-                if (o == halfway)
-                    o = byGrey[size_t(sketch_detail::GreyLevelExtended(r, g, b))];
-                out[0] = uint8_t(o);
-                out[1] = uint8_t(o);
-                out[2] = uint8_t(o);
-            }
+    ForEachRow(s, d, [&](int, const uint8_t* src, uint8_t* out) {
+        for (int x = 0; x < w; ++x, src += 3, out += 3) {
+            const int b = src[0], g = src[1], r = src[2];
+            unsigned o = table[sketch_detail::WeightedSum(r, g, b)];
+            if (o == halfway)
+                o = byGrey[size_t(sketch_detail::GreyLevelExtended(r, g, b))];
+            out[0] = uint8_t(o);
+            out[1] = uint8_t(o);
+            out[2] = uint8_t(o);
         }
     });
     return d;

@@ -94,36 +94,29 @@ QImage RedEye(const QImage& picture)
     const qsizetype first = 3;           // column 1
     const qsizetype end = rowBytes - 3;  // one past column W - 2
 
-    const uint8_t* const src = s.constBits();
-    const qsizetype srcStride = s.bytesPerLine();
-    uint8_t* const dst = d.bits();
-    const qsizetype dstStride = d.bytesPerLine();
-    ParallelRows(h, RowGrain(w), [&](int begin, int stop) {
-        for (int y = begin; y < stop; ++y) {
-            const uint8_t* mid = src + y * srcStride;
-            uint8_t* out = dst + y * dstStride;
-            if (y == 0 || y == h - 1) {
-                std::memcpy(out, mid, size_t(rowBytes));
-                continue;
-            }
-            const uint8_t* up = mid - srcStride;
-            const uint8_t* down = mid + srcStride;
-            std::memcpy(out, mid, 3);
-            std::memcpy(out + end, mid + end, 3);
-            qsizetype i = first;
-#if defined(__SSE2__)
-            if (end - first >= 16) {
-                for (; i + 16 <= end; i += 16)
-                    MedianBytes16(up, mid, down, out, i);
-                if (i < end) {
-                    MedianBytes16(up, mid, down, out, end - 16);  // overlap written twice, same values
-                    i = end;
-                }
-            }
-#endif
-            for (; i < end; ++i)
-                out[i] = MedianByte(up, mid, down, i);
+    const qsizetype srcStride = s.bytesPerLine();   // rows above and below
+    ForEachRow(s, d, [&](int y, const uint8_t* mid, uint8_t* out) {
+        if (y == 0 || y == h - 1) {
+            std::memcpy(out, mid, size_t(rowBytes));
+            return;
         }
+        const uint8_t* up = mid - srcStride;
+        const uint8_t* down = mid + srcStride;
+        std::memcpy(out, mid, 3);
+        std::memcpy(out + end, mid + end, 3);
+        qsizetype i = first;
+#if defined(__SSE2__)
+        if (end - first >= 16) {
+            for (; i + 16 <= end; i += 16)
+                MedianBytes16(up, mid, down, out, i);
+            if (i < end) {
+                MedianBytes16(up, mid, down, out, end - 16);  // overlap written twice, same values
+                i = end;
+            }
+        }
+#endif
+        for (; i < end; ++i)
+            out[i] = MedianByte(up, mid, down, i);
     });
     return d;
 }

@@ -60,10 +60,7 @@ void WriteDibFile(const DibFile& file, const QString& fileName)
     });
 }
 
-// File header: type, file size, two reserved words, where the pixels start. Information header:
-// its size, width, height (positive: bottom-up), one plane, 24 bits, no compression, the pixels'
-// bytes, the resolution in pixels a metre, no colour table.
-DibFile BitmapFile(const QImage& picture)
+QImage DibSource(const QImage& picture, const char* what)
 {
     const QImage source = ToPictureFormat(picture);
     const int width = source.width(), height = source.height();
@@ -71,9 +68,20 @@ DibFile BitmapFile(const QImage& picture)
         throw PictureError(PictureProblem::EncodeFailed, QStringLiteral("the picture is empty"));
     if (width > kMaxPictureSide || height > kMaxPictureSide || int64_t(width) * height > kMaxPicturePixels)
         throw PictureError(PictureProblem::EncodeFailed,
-                           QStringLiteral("the picture is larger than a bitmap file can hold (%1 x %2 pixels)")
+                           QStringLiteral("the picture is larger than a %1 can hold (%2 x %3 pixels)")
+                               .arg(QLatin1String(what))
                                .arg(width)
                                .arg(height));
+    return source;
+}
+
+// File header: type, file size, two reserved words, where the pixels start. Information header:
+// its size, width, height (positive: bottom-up), one plane, 24 bits, no compression, the pixels'
+// bytes, the resolution in pixels a metre, no colour table.
+DibFile BitmapFile(const QImage& picture)
+{
+    const QImage source = DibSource(picture, "bitmap file");
+    const int width = source.width(), height = source.height();
 
     constexpr uint32_t kHeaders = 14 + 40;
     const uint32_t imageBytes = uint32_t(DibRowBytes(width) * size_t(height));

@@ -84,6 +84,9 @@ struct DibFile {
     QImage picture;   // in PictureFormat
     QByteArray tail;
 };
+// The picture in the 24-bit layout, checked to be one a DIB-based file (`what`: "bitmap file",
+// "metafile") can hold; throws PictureError (EncodeFailed) otherwise.
+QImage DibSource(const QImage& picture, const char* what);
 DibFile BitmapFile(const QImage& picture);     // throws PictureError (EncodeFailed)
 DibFile MetafileFile(const QImage& picture);   // the same
 QByteArray Join(const DibFile& file);          // the file's bytes

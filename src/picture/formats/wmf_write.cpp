@@ -9,15 +9,8 @@ namespace formats {
 
 DibFile MetafileFile(const QImage& picture)
 {
-    const QImage source = ToPictureFormat(picture);
+    const QImage source = DibSource(picture, "metafile");
     const int width = source.width(), height = source.height();
-    if (source.isNull() || width <= 0 || height <= 0)
-        throw PictureError(PictureProblem::EncodeFailed, QStringLiteral("the picture is empty"));
-    if (width > kMaxPictureSide || height > kMaxPictureSide || int64_t(width) * height > kMaxPicturePixels)
-        throw PictureError(PictureProblem::EncodeFailed,
-                           QStringLiteral("the picture is larger than a metafile can hold (%1 x %2 pixels)")
-                               .arg(width)
-                               .arg(height));
 
     const uint32_t imageBytes = uint32_t(DibRowBytes(width) * size_t(height));
     const uint32_t stretchWords = (28 + 40 + imageBytes) / 2;
