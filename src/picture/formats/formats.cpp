@@ -71,6 +71,9 @@ void Fail(PictureProblem problem, const QString& fileName, const QString& kind, 
                                  "application.")
                       .arg(Quoted(fileName), kind);
         break;
+    case PictureProblem::Cancelled:
+        message = QStringLiteral("Opening %1 was cancelled.").arg(Quoted(fileName));
+        break;
     case PictureProblem::WriteFailed:
     case PictureProblem::EncodeFailed:
         message = QStringLiteral("Cannot save %1: %2.").arg(Quoted(fileName), detail);

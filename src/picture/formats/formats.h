@@ -30,6 +30,7 @@ enum class PictureProblem {
     NoApplication, // metafiles need the running application (its fonts) to be drawn
     WriteFailed,   // saving failed; any earlier file of that name is untouched
     EncodeFailed,  // an encoder could not make the file's bytes (no file is named yet)
+    Cancelled,     // the user stopped the opening
 };
 
 // The picture types, as chosen by the last four characters of a file name, upper-cased:
