@@ -4,9 +4,11 @@
 // lengths that run off the row, colour indices beyond the palette and impossible bit masks, and
 // fill in what is missing. The program refuses such files instead, before any decoding starts.
 #include "picture/formats/formats_internal.h"
+#include "picture/picture.h"
 
 #include <algorithm>
 #include <bit>
+#include <new>
 
 namespace pf::formats {
 
@@ -272,7 +274,16 @@ void CheckPixels(const Dib& d, const uint8_t* bits, size_t size, int64_t colours
 
 }  // namespace
 
-QSize ValidateBitmap(const uint8_t* data, size_t size, const QString& fileName)
+namespace {
+
+// A BMP file whose headers and pixels have passed the checks.
+struct CheckedBitmap {
+    Dib dib;
+    uint32_t offBits = 0;
+    int64_t colours = 0;  // the usable colour table entries
+};
+
+CheckedBitmap CheckBitmapFile(const uint8_t* data, size_t size, const QString& fileName)
 {
     const QString kind = QStringLiteral("BMP");
     if (size >= 2 && data[0] == 'B' && data[1] == 'A')
@@ -293,7 +304,81 @@ QSize ValidateBitmap(const uint8_t* data, size_t size, const QString& fileName)
     const int64_t colours =
         std::min<int64_t>(d.declaredColours, int64_t(offBits - 14 - d.paletteOffset) / int64_t(d.entrySize));
     CheckPixels(d, data + offBits, size - offBits, colours, fileName, kind);
+    return {d, offBits, colours};
+}
+
+}  // namespace
+
+QSize ValidateBitmap(const uint8_t* data, size_t size, const QString& fileName)
+{
+    const Dib d = CheckBitmapFile(data, size, fileName).dib;
     return QSize(int(d.width), int(d.height));
+}
+
+QImage DecodeRunLengthBitmap(const uint8_t* data, size_t size, const QString& fileName, QSize& pictureSize)
+{
+    const CheckedBitmap b = CheckBitmapFile(data, size, fileName);
+    const Dib& d = b.dib;
+    pictureSize = QSize(int(d.width), int(d.height));
+    if (d.compression != kRle8 && d.compression != kRle4)
+        return QImage();
+    // The colours as the picture stores them; pixels no run reaches keep colour 0.
+    uint8_t table[256][3] = {};
+    const uint8_t* palette = data + 14 + d.paletteOffset;
+    for (int64_t i = 0; i < b.colours; ++i) {
+        table[i][0] = palette[i * int64_t(d.entrySize)];
+        table[i][1] = palette[i * int64_t(d.entrySize) + 1];
+        table[i][2] = palette[i * int64_t(d.entrySize) + 2];
+    }
+    const int width = int(d.width), height = int(d.height);
+    QImage picture;
+    try {
+        picture = AllocatePicture(width, height);
+    } catch (const std::bad_alloc&) {
+        Fail(PictureProblem::TooLarge, fileName, QStringLiteral("BMP"), QStringLiteral("not enough memory"));
+    }
+    uchar* const bits = picture.bits();
+    const qsizetype stride = picture.bytesPerLine();
+    for (int x = 0; x < width; ++x)
+        std::memcpy(bits + 3 * x, table[0], 3);
+    for (int y = 1; y < height; ++y)
+        std::memcpy(bits + y * stride, bits, size_t(3) * width);
+
+    // The checks passed: every run lies inside its row, every index inside the table, and the
+    // data ends with its end mark. Row 0 of the data is the picture's last.
+    const uint8_t* p = data + b.offBits;
+    const bool four = d.compression == kRle4;
+    int x = 0, y = 0;
+    auto put = [&](int index) {
+        std::memcpy(bits + (height - 1 - y) * stride + 3 * x, table[index], 3);
+        ++x;
+    };
+    for (;;) {
+        const int count = p[0], value = p[1];
+        p += 2;
+        if (count > 0) {
+            for (int i = 0; i < count; ++i)
+                put(four ? (i % 2 == 0 ? value >> 4 : value & 15) : value);
+        } else if (value == 0) {
+            x = 0;
+            if (++y >= height)
+                break;
+        } else if (value == 1) {
+            break;
+        } else if (value == 2) {
+            x += p[0];
+            y += p[1];
+            p += 2;
+            if (y >= height)
+                break;
+        } else {
+            for (int i = 0; i < value; ++i)
+                put(four ? (i % 2 == 0 ? p[i / 2] >> 4 : p[i / 2] & 15) : p[i]);
+            const int bytes = four ? (value + 1) / 2 : value;
+            p += bytes + (bytes & 1);
+        }
+    }
+    return picture;
 }
 
 void ValidateDib(const uint8_t* header, size_t headerBytes, const uint8_t* bits, size_t bitsBytes,

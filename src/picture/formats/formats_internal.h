@@ -43,6 +43,22 @@ void SetQtAllocationLimit();
 QImage RenderSvg(const QByteArray& svg, int width, int height, const QRectF& viewBox,
                  const QString& fileName, const QString& kind);
 
+// While one lives, the Qt image readers' warnings on this thread are dropped: the error thrown
+// says what went wrong, in one line.
+class QuietQtReaders {
+public:
+    QuietQtReaders();
+    ~QuietQtReaders();
+    QuietQtReaders(const QuietQtReaders&) = delete;
+    QuietQtReaders& operator=(const QuietQtReaders&) = delete;
+};
+
+// A PNG stream: whole and within the limits (CheckPng), then decoded into a picture with alpha
+// composed on white (ReadPng, which checks it first). kind names the enclosing file type.
+bool IsPng(const uint8_t* data, size_t size);
+void CheckPng(const uint8_t* data, size_t size, const QString& fileName, const QString& kind);
+QImage ReadPng(const uint8_t* data, size_t size, const QString& fileName, const QString& kind);
+
 QImage DecodeJpeg(const QByteArray& data, const QString& fileName);
 QImage DecodeGif(const QByteArray& data, const QString& fileName);
 QImage DecodeBitmap(const QByteArray& data, const QString& fileName);
@@ -55,6 +71,9 @@ QImage DecodeEmf(const QByteArray& data, const QString& fileName);
 // with truncated data, bad run lengths and colour indices beyond the palette). Throws PictureError;
 // returns the picture's size.
 QSize ValidateBitmap(const uint8_t* data, size_t size, const QString& fileName);
+// The same checks, the size given back in pictureSize; then a run-length compressed BMP is decoded
+// straight into a picture (pixels no run reaches take colour 0). A null image for other BMPs.
+QImage DecodeRunLengthBitmap(const uint8_t* data, size_t size, const QString& fileName, QSize& pictureSize);
 
 // Checks a device-independent bitmap: its header (BITMAPINFOHEADER or BITMAPCOREHEADER) and
 // colour table within headerBytes, and its pixels within bitsBytes at bits; bits null means the

@@ -8,6 +8,9 @@
 
 #include <gif_lib.h>
 
+#include <cstring>
+#include <new>
+
 namespace pf::formats {
 
 namespace {
@@ -100,6 +103,22 @@ int ReadInput(GifFileType* gif, GifByteType* out, int count)
     return int(n);
 }
 
+// giflib's error codes in plain words.
+[[noreturn]] void FailWith(int code, const QString& fileName)
+{
+    switch (code) {
+    case D_GIF_ERR_READ_FAILED:
+    case D_GIF_ERR_EOF_TOO_SOON:
+        Fail(PictureProblem::Truncated, fileName, kKind, QStringLiteral("the file ends before the picture does"));
+    case D_GIF_ERR_NOT_ENOUGH_MEM:
+        Fail(PictureProblem::TooLarge, fileName, kKind, QStringLiteral("not enough memory"));
+    case D_GIF_ERR_NOT_GIF_FILE:
+        Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("it does not start with a GIF signature"));
+    default:
+        Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the picture data is damaged"));
+    }
+}
+
 struct GifCloser {
     GifFileType* gif;
     ~GifCloser()
@@ -125,16 +144,9 @@ QImage DecodeGif(const QByteArray& data, const QString& fileName)
     GifCloser closer{DGifOpen(&input, ReadInput, &error)};
     GifFileType* gif = closer.gif;
     if (!gif)
-        Fail(PictureProblem::Corrupt, fileName, kKind, QString::fromLatin1(GifErrorString(error)));
-    if (DGifSlurp(gif) != GIF_OK) {
-        const int code = gif->Error;
-        const PictureProblem problem = code == D_GIF_ERR_EOF_TOO_SOON || code == D_GIF_ERR_READ_FAILED
-                                           ? PictureProblem::Truncated
-                                       : code == D_GIF_ERR_NOT_ENOUGH_MEM ? PictureProblem::TooLarge
-                                                                          : PictureProblem::Corrupt;
-        const char* text = GifErrorString(code);
-        Fail(problem, fileName, kKind, text ? QString::fromLatin1(text) : QString());
-    }
+        FailWith(error, fileName);
+    if (DGifSlurp(gif) != GIF_OK)
+        FailWith(gif->Error, fileName);
     if (gif->ImageCount < 1)
         Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the file holds no image"));
 
@@ -146,10 +158,15 @@ QImage DecodeGif(const QByteArray& data, const QString& fileName)
     GraphicsControlBlock control;
     DGifSavedExtensionToGCB(gif, 0, &control);  // leaves TransparentColor at -1 when there is none
 
-    QImage picture(int(gif->SWidth), int(gif->SHeight), PictureFormat);
-    if (picture.isNull())
+    // A white screen, then the frame's rectangle on it: a small frame costs little beyond the screen.
+    QImage picture;
+    try {
+        picture = AllocatePicture(int(gif->SWidth), int(gif->SHeight));
+    } catch (const std::bad_alloc&) {
         Fail(PictureProblem::TooLarge, fileName, kKind, QStringLiteral("not enough memory"));
-    picture.fill(Qt::white);
+    }
+    for (int y = 0; y < picture.height(); ++y)
+        std::memset(picture.scanLine(y), 0xFF, size_t(3) * size_t(picture.width()));
     for (int y = 0; y < desc.Height; ++y) {
         const GifByteType* src = frame.RasterBits + size_t(y) * size_t(desc.Width);
         uchar* dst = picture.scanLine(desc.Top + y) + 3 * desc.Left;
