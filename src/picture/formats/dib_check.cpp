@@ -315,17 +315,22 @@ QSize ValidateBitmap(const uint8_t* data, size_t size, const QString& fileName)
     return QSize(int(d.width), int(d.height));
 }
 
-QImage DecodeRunLengthBitmap(const uint8_t* data, size_t size, const QString& fileName, QSize& pictureSize)
+QImage DecodeBitmapRows(const uint8_t* data, size_t size, const QString& fileName, QSize& pictureSize)
 {
     const CheckedBitmap b = CheckBitmapFile(data, size, fileName);
     const Dib& d = b.dib;
     pictureSize = QSize(int(d.width), int(d.height));
-    if (d.compression != kRle8 && d.compression != kRle4)
+    const bool runs = d.compression == kRle8 || d.compression == kRle4;
+    const bool plain = d.compression == kRgb && d.bpp != 16;
+    // Where the colour table as announced runs into the pixels, the pixels are read where the
+    // table ends (as Qt's reader does): those files stay with it.
+    const int64_t tableEnd = 14 + int64_t(d.paletteOffset) + (d.bpp <= 8 ? d.declaredColours * int64_t(d.entrySize) : 0);
+    if ((!runs && !plain) || tableEnd > int64_t(b.offBits))
         return QImage();
     // The colours as the picture stores them; pixels no run reaches keep colour 0.
     uint8_t table[256][3] = {};
     const uint8_t* palette = data + 14 + d.paletteOffset;
-    for (int64_t i = 0; i < b.colours; ++i) {
+    for (int64_t i = 0; i < b.colours && d.bpp <= 8; ++i) {
         table[i][0] = palette[i * int64_t(d.entrySize)];
         table[i][1] = palette[i * int64_t(d.entrySize) + 1];
         table[i][2] = palette[i * int64_t(d.entrySize) + 2];
@@ -339,6 +344,30 @@ QImage DecodeRunLengthBitmap(const uint8_t* data, size_t size, const QString& fi
     }
     uchar* const bits = picture.bits();
     const qsizetype stride = picture.bytesPerLine();
+
+    if (plain) {
+        // Rows of the file, the last picture row first unless stored top-down.
+        const int64_t rowBytes = RowBytes(d);
+        const int bpp = d.bpp;
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* src = data + b.offBits + int64_t(y) * rowBytes;
+            uchar* dst = bits + (d.topDown ? y : height - 1 - y) * stride;
+            if (bpp == 24) {
+                std::memcpy(dst, src, size_t(3) * width);
+            } else if (bpp == 32) {
+                for (int x = 0; x < width; ++x, src += 4, dst += 3)
+                    std::memcpy(dst, src, 3);
+            } else {
+                const int perByte = 8 / bpp, mask = (1 << bpp) - 1;
+                for (int x = 0; x < width; ++x, dst += 3) {
+                    const int shift = 8 - bpp * (x % perByte + 1);
+                    std::memcpy(dst, table[(src[x / perByte] >> shift) & mask], 3);
+                }
+            }
+        }
+        return picture;
+    }
+
     for (int x = 0; x < width; ++x)
         std::memcpy(bits + 3 * x, table[0], 3);
     for (int y = 1; y < height; ++y)

@@ -71,9 +71,11 @@ QImage DecodeEmf(const QByteArray& data, const QString& fileName);
 // with truncated data, bad run lengths and colour indices beyond the palette). Throws PictureError;
 // returns the picture's size.
 QSize ValidateBitmap(const uint8_t* data, size_t size, const QString& fileName);
-// The same checks, the size given back in pictureSize; then a run-length compressed BMP is decoded
-// straight into a picture (pixels no run reaches take colour 0). A null image for other BMPs.
-QImage DecodeRunLengthBitmap(const uint8_t* data, size_t size, const QString& fileName, QSize& pictureSize);
+// The same checks, the size given back in pictureSize; then the pixels are decoded straight into
+// a picture: run-length compressed (pixels no run reaches take colour 0), 1, 4, 8, 24 and 32-bit
+// plain ones. A null image for the BMPs left to Qt's reader (16 bits, colour masks, colour tables
+// running into the pixels).
+QImage DecodeBitmapRows(const uint8_t* data, size_t size, const QString& fileName, QSize& pictureSize);
 
 // Checks a device-independent bitmap: its header (BITMAPINFOHEADER or BITMAPCOREHEADER) and
 // colour table within headerBytes, and its pixels within bitsBytes at bits; bits null means the

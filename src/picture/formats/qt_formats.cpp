@@ -1,5 +1,5 @@
-// BMP and ICO through Qt's readers, each behind a check of its own of the file's structure; the
-// run-length compressed BMPs and the PNG images of icons through the program's own readers.
+// BMP and ICO through Qt's readers, each behind a check of its own of the file's structure; most
+// BMPs and the PNG images of icons through the program's own readers.
 #include "picture/formats/formats_internal.h"
 #include "picture/picture.h"
 
@@ -52,9 +52,9 @@ QImage DecodeBitmap(const QByteArray& data, const QString& fileName)
     const QString kind = QStringLiteral("BMP");
     const auto* p = reinterpret_cast<const uint8_t*>(data.constData());
     QSize size;
-    QImage runs = DecodeRunLengthBitmap(p, size_t(data.size()), fileName, size);
-    if (!runs.isNull())
-        return runs;
+    QImage rows = DecodeBitmapRows(p, size_t(data.size()), fileName, size);
+    if (!rows.isNull())
+        return rows;
     QImage image = ReadWithQt(data, "bmp", 0, size, fileName, kind);
     if (image.hasAlphaChannel()) {
         // The fourth byte of a BMP pixel is kept by the picture as it stands, not used as opacity.
