@@ -276,6 +276,19 @@ void CheckPixels(const Dib& d, const uint8_t* bits, size_t size, int64_t colours
 
 namespace {
 
+// One colour of a pixel given by a bit mask, as Qt's reader widens it to 8 bits: the masked value
+// times 256 / (its largest value + 1). Values of more than 8 bits come out as 0.
+struct BitField {
+    uint32_t mask;
+    int shift;
+    uint32_t scale;
+    explicit BitField(uint32_t m)
+        : mask(m), shift(m ? std::countr_zero(m) : 0), scale(uint32_t(256 / ((uint64_t(m) >> shift) + 1)))
+    {
+    }
+    uint8_t Of(uint32_t pixel) const { return uint8_t(((pixel & mask) >> shift) * scale); }
+};
+
 // A BMP file whose headers and pixels have passed the checks.
 struct CheckedBitmap {
     Dib dib;
@@ -321,7 +334,7 @@ QImage DecodeBitmapRows(const uint8_t* data, size_t size, const QString& fileNam
     const Dib& d = b.dib;
     pictureSize = QSize(int(d.width), int(d.height));
     const bool runs = d.compression == kRle8 || d.compression == kRle4;
-    const bool plain = d.compression == kRgb && d.bpp != 16;
+    const bool plain = d.compression == kRgb || d.compression == kBitFields;
     // Where the colour table as announced runs into the pixels, the pixels are read where the
     // table ends (as Qt's reader does): those files stay with it.
     const int64_t tableEnd = 14 + int64_t(d.paletteOffset) + (d.bpp <= 8 ? d.declaredColours * int64_t(d.entrySize) : 0);
@@ -346,6 +359,12 @@ QImage DecodeBitmapRows(const uint8_t* data, size_t size, const QString& fileNam
     const qsizetype stride = picture.bytesPerLine();
 
     if (plain) {
+        // Colour masks: given after the 40-byte header's fields, or 5 bits each for plain 16-bit pixels.
+        const uint8_t* m = data + 14 + 40;
+        const bool masks = d.compression == kBitFields;
+        const BitField channels[3] = {BitField(masks ? ReadU32(m + 8) : 0x001F),
+                                      BitField(masks ? ReadU32(m + 4) : 0x03E0),
+                                      BitField(masks ? ReadU32(m) : 0x7C00)};
         // Rows of the file, the last picture row first unless stored top-down.
         const int64_t rowBytes = RowBytes(d);
         const int bpp = d.bpp;
@@ -354,9 +373,18 @@ QImage DecodeBitmapRows(const uint8_t* data, size_t size, const QString& fileNam
             uchar* dst = bits + (d.topDown ? y : height - 1 - y) * stride;
             if (bpp == 24) {
                 std::memcpy(dst, src, size_t(3) * width);
-            } else if (bpp == 32) {
+            } else if (bpp == 32 && d.compression == kRgb) {
                 for (int x = 0; x < width; ++x, src += 4, dst += 3)
                     std::memcpy(dst, src, 3);
+            } else if (bpp >= 16) {
+                for (int x = 0; x < width; ++x, dst += 3) {
+                    uint32_t c = src[0] | (uint32_t(src[1]) << 8);
+                    if (bpp == 32)
+                        c |= (uint32_t(src[2]) << 16) | (uint32_t(src[3]) << 24);
+                    src += bpp / 8;
+                    for (int i = 0; i < 3; ++i)
+                        dst[i] = channels[i].Of(c);
+                }
             } else {
                 const int perByte = 8 / bpp, mask = (1 << bpp) - 1;
                 for (int x = 0; x < width; ++x, dst += 3) {

@@ -72,9 +72,8 @@ QImage DecodeEmf(const QByteArray& data, const QString& fileName);
 // returns the picture's size.
 QSize ValidateBitmap(const uint8_t* data, size_t size, const QString& fileName);
 // The same checks, the size given back in pictureSize; then the pixels are decoded straight into
-// a picture: run-length compressed (pixels no run reaches take colour 0), 1, 4, 8, 24 and 32-bit
-// plain ones. A null image for the BMPs left to Qt's reader (16 bits, colour masks, colour tables
-// running into the pixels).
+// a picture: run-length compressed (pixels no run reaches take colour 0), plain and with colour
+// masks. A null image for the BMPs left to Qt's reader (colour tables running into the pixels).
 QImage DecodeBitmapRows(const uint8_t* data, size_t size, const QString& fileName, QSize& pictureSize);
 
 // Checks a device-independent bitmap: its header (BITMAPINFOHEADER or BITMAPCOREHEADER) and
