@@ -190,6 +190,7 @@ QImage ComposeOnWhite(const QImage& image)
 QImage RenderSvg(const QByteArray& svg, int width, int height, const QRectF& viewBox,
                  const QString& fileName, const QString& kind)
 {
+    const QuietQtReaders quiet;  // the SVG renderer's and its image readers' complaints
     QSvgRenderer renderer;
     if (!renderer.load(svg))
         Fail(PictureProblem::Corrupt, fileName, kind, QStringLiteral("its drawing cannot be read"));
