@@ -517,6 +517,27 @@ TEST_F(HostileFiles, NonFilesAreRefusedAtOnce)
     close(sock);
 }
 
+// A file larger than any allowed picture needs is refused unread (a sparse file: no disk used);
+// a file whose reported size is wrong (the system's own files say 0) is read to its real end.
+TEST_F(HostileFiles, ReadingIsCappedAndGoesByTheBytes)
+{
+    const QString big = dir.filePath(QStringLiteral("big.png"));
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(4) << 30));
+    }
+    const Outcome o = LoadCapturingStderr(big);
+    EXPECT_TRUE(OneClearLine(o, big));
+    EXPECT_EQ(o.error.problem(), PictureProblem::TooLarge) << o.error.what();
+
+    const QString maps = dir.filePath(QStringLiteral("maps.gif"));
+    ASSERT_EQ(symlink("/proc/self/maps", QFile::encodeName(maps).constData()), 0);
+    const Outcome m = LoadCapturingStderr(maps);
+    EXPECT_TRUE(OneClearLine(m, maps));
+    EXPECT_EQ(m.error.problem(), PictureProblem::Corrupt) << m.error.what();  // not Empty: its bytes were read
+}
+
 // ---- Broken files: one line, in plain words -----------------------------------------------
 
 TEST_F(HostileFiles, BrokenFilesSayOneLine)

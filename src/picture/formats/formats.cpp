@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QSvgRenderer>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -119,15 +120,15 @@ void CheckPictureSize(int64_t width, int64_t height, const QString& fileName, co
 namespace {
 
 thread_local int quietDepth = 0;
-QtMessageHandler previousHandler = nullptr;
+std::atomic<QtMessageHandler> previousHandler{nullptr};
 
 // Passes every message on as before, except those of a thread inside a QuietQtReaders.
 void FilterReaderMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (quietDepth > 0)
         return;
-    if (previousHandler) {
-        previousHandler(type, context, message);
+    if (const QtMessageHandler previous = previousHandler.load()) {
+        previous(type, context, message);
         return;
     }
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
