@@ -382,8 +382,7 @@ QByteArray ReadWholeFile(const QString& fileName, const QString& kind)
     }
     if (done > cap)
         Fail(PictureProblem::TooLarge, fileName, kind, QStringLiteral("the file has more than %1 bytes").arg(cap));
-    data.resize(qsizetype(done));
-    data.squeeze();
+    data.resize(qsizetype(done));  // no squeeze: that would copy the whole file
     return data;
 }
 
