@@ -43,8 +43,8 @@ void SetQtAllocationLimit();
 QImage RenderSvg(const QByteArray& svg, int width, int height, const QRectF& viewBox,
                  const QString& fileName, const QString& kind);
 
-// While one lives, the Qt image readers' warnings on this thread are dropped: the error thrown
-// says what went wrong, in one line.
+// While one lives, Qt's messages on this thread (its image readers', the SVG renderer's) are
+// dropped: the error thrown says what went wrong, in one line.
 class QuietQtReaders {
 public:
     QuietQtReaders();
