@@ -322,12 +322,6 @@ CheckedBitmap CheckBitmapFile(const uint8_t* data, size_t size, const QString& f
 
 }  // namespace
 
-QSize ValidateBitmap(const uint8_t* data, size_t size, const QString& fileName)
-{
-    const Dib d = CheckBitmapFile(data, size, fileName).dib;
-    return QSize(int(d.width), int(d.height));
-}
-
 QImage DecodeBitmapRows(const uint8_t* data, size_t size, const QString& fileName, QSize& pictureSize)
 {
     const CheckedBitmap b = CheckBitmapFile(data, size, fileName);

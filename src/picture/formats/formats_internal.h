@@ -68,11 +68,9 @@ QImage DecodeWmf(const QByteArray& data, const QString& fileName);
 QImage DecodeEmf(const QByteArray& data, const QString& fileName);
 
 // Checks a BMP file's headers and pixel data against the format's rules (Qt's reader is lenient
-// with truncated data, bad run lengths and colour indices beyond the palette). Throws PictureError;
-// returns the picture's size.
-QSize ValidateBitmap(const uint8_t* data, size_t size, const QString& fileName);
-// The same checks, the size given back in pictureSize; then the pixels are decoded straight into
-// a picture: run-length compressed (pixels no run reaches take colour 0), plain and with colour
+// with truncated data, bad run lengths and colour indices beyond the palette; throws PictureError)
+// and gives back the picture's size in pictureSize; then decodes the pixels straight into a
+// picture: run-length compressed (pixels no run reaches take colour 0), plain and with colour
 // masks. A null image for the BMPs left to Qt's reader (colour tables running into the pixels).
 QImage DecodeBitmapRows(const uint8_t* data, size_t size, const QString& fileName, QSize& pictureSize);
 
