@@ -181,6 +181,7 @@ QString PhraseFor(PictureProblem problem)
     case PictureProblem::Unsupported: return QStringLiteral("not supported");
     case PictureProblem::TooLarge: return QStringLiteral("too large");
     case PictureProblem::NoApplication: return QStringLiteral("running application");
+    case PictureProblem::Cancelled: return QStringLiteral("was cancelled");
     case PictureProblem::WriteFailed:
     case PictureProblem::EncodeFailed: return QStringLiteral("Cannot save");
     }
@@ -421,6 +422,35 @@ TEST(FormatsPixels, BitmapVariantsAgree)
     const QImage pal8 = LoadPicture(TestData(QStringLiteral("bmp/bmpsuite-g/pal8.bmp")));
     EXPECT_TRUE(SamePixels(LoadPicture(TestData(QStringLiteral("bmp/bmpsuite-g/pal8topdown.bmp"))), pal8));
     EXPECT_TRUE(SamePixels(LoadPicture(TestData(QStringLiteral("bmp/bmpsuite-g/pal8rle.bmp"))), pal8));
+}
+
+// Colour masks widen each colour to 8 bits as Qt's reader did: the value times 256 / (its largest
+// value + 1), so 5 bits of 31 give 248 and 6 bits of 63 give 252.
+TEST(FormatsPixels, BitmapMasksWidenAsBefore)
+{
+    auto u16 = [](QByteArray& out, int v) { out.append(char(v & 0xFF)).append(char(v >> 8)); };
+    auto u32 = [&](QByteArray& out, int64_t v) { u16(out, int(v & 0xFFFF)); u16(out, int((v >> 16) & 0xFFFF)); };
+    QByteArray bmp("BM");
+    u32(bmp, 14 + 40 + 12 + 8);
+    u32(bmp, 0);
+    u32(bmp, 14 + 40 + 12);
+    for (const int64_t v : {40, 3, 1})  // header size, width, height
+        u32(bmp, v);
+    u16(bmp, 1);
+    u16(bmp, 16);
+    for (const int64_t v : {3, 8, 2835, 2835, 0, 0, 0xF800, 0x07E0, 0x001F})  // bit fields, 565
+        u32(bmp, v);
+    for (const int pixel : {0xFFFF, 0x0841, 0xF800, 0})  // white, (1, 2, 1), red, row padding
+        u16(bmp, pixel);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("masks.bmp"));
+    ASSERT_TRUE(WriteBytes(path, bmp));
+    const QImage picture = LoadPicture(path);
+    ASSERT_EQ(picture.size(), QSize(3, 1));
+    EXPECT_EQ(GetPixel(picture, 0, 0), RGBColor(248, 252, 248));
+    EXPECT_EQ(GetPixel(picture, 1, 0), RGBColor(8, 8, 8));
+    EXPECT_EQ(GetPixel(picture, 2, 0), RGBColor(248, 0, 0));
 }
 
 // An icon opens as its largest image wherever it stands in the file; transparent pixels are white.

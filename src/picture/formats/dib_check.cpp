@@ -4,9 +4,11 @@
 // lengths that run off the row, colour indices beyond the palette and impossible bit masks, and
 // fill in what is missing. The program refuses such files instead, before any decoding starts.
 #include "picture/formats/formats_internal.h"
+#include "picture/picture.h"
 
 #include <algorithm>
 #include <bit>
+#include <new>
 
 namespace pf::formats {
 
@@ -272,7 +274,29 @@ void CheckPixels(const Dib& d, const uint8_t* bits, size_t size, int64_t colours
 
 }  // namespace
 
-QSize ValidateBitmap(const uint8_t* data, size_t size, const QString& fileName)
+namespace {
+
+// One colour of a pixel given by a bit mask, as Qt's reader widens it to 8 bits: the masked value
+// times 256 / (its largest value + 1). Values of more than 8 bits come out as 0.
+struct BitField {
+    uint32_t mask;
+    int shift;
+    uint32_t scale;
+    explicit BitField(uint32_t m)
+        : mask(m), shift(m ? std::countr_zero(m) : 0), scale(uint32_t(256 / ((uint64_t(m) >> shift) + 1)))
+    {
+    }
+    uint8_t Of(uint32_t pixel) const { return uint8_t(((pixel & mask) >> shift) * scale); }
+};
+
+// A BMP file whose headers and pixels have passed the checks.
+struct CheckedBitmap {
+    Dib dib;
+    uint32_t offBits = 0;
+    int64_t colours = 0;  // the usable colour table entries
+};
+
+CheckedBitmap CheckBitmapFile(const uint8_t* data, size_t size, const QString& fileName)
 {
     const QString kind = QStringLiteral("BMP");
     if (size >= 2 && data[0] == 'B' && data[1] == 'A')
@@ -293,7 +317,119 @@ QSize ValidateBitmap(const uint8_t* data, size_t size, const QString& fileName)
     const int64_t colours =
         std::min<int64_t>(d.declaredColours, int64_t(offBits - 14 - d.paletteOffset) / int64_t(d.entrySize));
     CheckPixels(d, data + offBits, size - offBits, colours, fileName, kind);
-    return QSize(int(d.width), int(d.height));
+    return {d, offBits, colours};
+}
+
+}  // namespace
+
+QImage DecodeBitmapRows(const uint8_t* data, size_t size, const QString& fileName, QSize& pictureSize)
+{
+    const CheckedBitmap b = CheckBitmapFile(data, size, fileName);
+    const Dib& d = b.dib;
+    pictureSize = QSize(int(d.width), int(d.height));
+    const bool runs = d.compression == kRle8 || d.compression == kRle4;
+    const bool plain = d.compression == kRgb || d.compression == kBitFields;
+    // Where the colour table as announced runs into the pixels, the pixels are read where the
+    // table ends (as Qt's reader does): those files stay with it.
+    const int64_t tableEnd = 14 + int64_t(d.paletteOffset) + (d.bpp <= 8 ? d.declaredColours * int64_t(d.entrySize) : 0);
+    if ((!runs && !plain) || tableEnd > int64_t(b.offBits))
+        return QImage();
+    // The colours as the picture stores them; pixels no run reaches keep colour 0.
+    uint8_t table[256][3] = {};
+    const uint8_t* palette = data + 14 + d.paletteOffset;
+    for (int64_t i = 0; i < b.colours && d.bpp <= 8; ++i) {
+        table[i][0] = palette[i * int64_t(d.entrySize)];
+        table[i][1] = palette[i * int64_t(d.entrySize) + 1];
+        table[i][2] = palette[i * int64_t(d.entrySize) + 2];
+    }
+    const int width = int(d.width), height = int(d.height);
+    QImage picture;
+    try {
+        picture = AllocatePicture(width, height);
+    } catch (const std::bad_alloc&) {
+        Fail(PictureProblem::TooLarge, fileName, QStringLiteral("BMP"), QStringLiteral("not enough memory"));
+    }
+    uchar* const bits = picture.bits();
+    const qsizetype stride = picture.bytesPerLine();
+
+    if (plain) {
+        // Colour masks: given after the 40-byte header's fields, or 5 bits each for plain 16-bit pixels.
+        const uint8_t* m = data + 14 + 40;
+        const bool masks = d.compression == kBitFields;
+        const BitField channels[3] = {BitField(masks ? ReadU32(m + 8) : 0x001F),
+                                      BitField(masks ? ReadU32(m + 4) : 0x03E0),
+                                      BitField(masks ? ReadU32(m) : 0x7C00)};
+        // Rows of the file, the last picture row first unless stored top-down.
+        const int64_t rowBytes = RowBytes(d);
+        const int bpp = d.bpp;
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* src = data + b.offBits + int64_t(y) * rowBytes;
+            uchar* dst = bits + (d.topDown ? y : height - 1 - y) * stride;
+            if (bpp == 24) {
+                std::memcpy(dst, src, size_t(3) * width);
+            } else if (bpp == 32 && d.compression == kRgb) {
+                for (int x = 0; x < width; ++x, src += 4, dst += 3)
+                    std::memcpy(dst, src, 3);
+            } else if (bpp >= 16) {
+                for (int x = 0; x < width; ++x, dst += 3) {
+                    uint32_t c = src[0] | (uint32_t(src[1]) << 8);
+                    if (bpp == 32)
+                        c |= (uint32_t(src[2]) << 16) | (uint32_t(src[3]) << 24);
+                    src += bpp / 8;
+                    for (int i = 0; i < 3; ++i)
+                        dst[i] = channels[i].Of(c);
+                }
+            } else {
+                const int perByte = 8 / bpp, mask = (1 << bpp) - 1;
+                for (int x = 0; x < width; ++x, dst += 3) {
+                    const int shift = 8 - bpp * (x % perByte + 1);
+                    std::memcpy(dst, table[(src[x / perByte] >> shift) & mask], 3);
+                }
+            }
+        }
+        return picture;
+    }
+
+    for (int x = 0; x < width; ++x)
+        std::memcpy(bits + 3 * x, table[0], 3);
+    for (int y = 1; y < height; ++y)
+        std::memcpy(bits + y * stride, bits, size_t(3) * width);
+
+    // The checks passed: every run lies inside its row, every index inside the table, and the
+    // data ends with its end mark. Row 0 of the data is the picture's last.
+    const uint8_t* p = data + b.offBits;
+    const bool four = d.compression == kRle4;
+    int x = 0, y = 0;
+    auto put = [&](int index) {
+        std::memcpy(bits + (height - 1 - y) * stride + 3 * x, table[index], 3);
+        ++x;
+    };
+    for (;;) {
+        const int count = p[0], value = p[1];
+        p += 2;
+        if (count > 0) {
+            for (int i = 0; i < count; ++i)
+                put(four ? (i % 2 == 0 ? value >> 4 : value & 15) : value);
+        } else if (value == 0) {
+            x = 0;
+            if (++y >= height)
+                break;
+        } else if (value == 1) {
+            break;
+        } else if (value == 2) {
+            x += p[0];
+            y += p[1];
+            p += 2;
+            if (y >= height)
+                break;
+        } else {
+            for (int i = 0; i < value; ++i)
+                put(four ? (i % 2 == 0 ? p[i / 2] >> 4 : p[i / 2] & 15) : p[i]);
+            const int bytes = four ? (value + 1) / 2 : value;
+            p += bytes + (bytes & 1);
+        }
+    }
+    return picture;
 }
 
 void ValidateDib(const uint8_t* header, size_t headerBytes, const uint8_t* bits, size_t bitsBytes,

@@ -13,6 +13,17 @@
 #include <QSaveFile>
 #include <QSvgRenderer>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace pf {
 
 PictureError::PictureError(PictureProblem problem, const QString& message, PictureType fileType)
@@ -24,11 +35,21 @@ namespace formats {
 
 namespace {
 
-// Files beyond this are refused before they are read into memory: no picture within the limits
-// needs more (a 32-bit BMP of the largest allowed size is 1 GiB).
-constexpr qint64 kMaxFileBytes = qint64(2) * 1024 * 1024 * 1024;
-
 QString Quoted(const QString& fileName) { return QStringLiteral("\"%1\"").arg(fileName); }
+
+// "a" or "an" before the kind of file, by its first sound: names spelled out letter by letter
+// ("EMF", "BMP") by the letter's name, words ("icon", "JPEG") by their first letter.
+QString WithArticle(const QString& kind)
+{
+    if (kind.isEmpty())
+        return kind;
+    const bool spelled = kind.size() <= 4 && kind == kind.toUpper() && kind != QLatin1String("JPEG") &&
+                         kind != QLatin1String("GIF");
+    const QChar first = kind.front().toUpper();
+    const bool vowelSound = spelled ? QStringLiteral("AEFHILMNORSX").contains(first)
+                                    : QStringLiteral("AEIOU").contains(first);
+    return (vowelSound ? QStringLiteral("an ") : QStringLiteral("a ")) + kind;
+}
 
 }  // namespace
 
@@ -56,8 +77,8 @@ void Fail(PictureProblem problem, const QString& fileName, const QString& kind, 
                       .arg(Quoted(fileName), kind, more);
         break;
     case PictureProblem::Corrupt:
-        message = QStringLiteral("Cannot open %1: the file is damaged or is not a %2 file%3.")
-                      .arg(Quoted(fileName), kind, more);
+        message = QStringLiteral("Cannot open %1: the file is damaged or is not %2 file%3.")
+                      .arg(Quoted(fileName), WithArticle(kind), more);
         break;
     case PictureProblem::Unsupported:
         message = QStringLiteral("Cannot open %1: this %2 file uses a feature that is not supported%3.")
@@ -95,6 +116,36 @@ void CheckPictureSize(int64_t width, int64_t height, const QString& fileName, co
                  .arg(kMaxPictureSide)
                  .arg(MaxPicturePixels()));
 }
+
+namespace {
+
+thread_local int quietDepth = 0;
+std::atomic<QtMessageHandler> previousHandler{nullptr};
+
+// Passes every message on as before, except those of a thread inside a QuietQtReaders.
+void FilterReaderMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (quietDepth > 0)
+        return;
+    if (const QtMessageHandler previous = previousHandler.load()) {
+        previous(type, context, message);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    if (type == QtFatalMsg)
+        std::abort();
+}
+
+}  // namespace
+
+QuietQtReaders::QuietQtReaders()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] { previousHandler = qInstallMessageHandler(FilterReaderMessages); });
+    ++quietDepth;
+}
+
+QuietQtReaders::~QuietQtReaders() { --quietDepth; }
 
 void SetQtAllocationLimit()
 {
@@ -140,6 +191,7 @@ QImage ComposeOnWhite(const QImage& image)
 QImage RenderSvg(const QByteArray& svg, int width, int height, const QRectF& viewBox,
                  const QString& fileName, const QString& kind)
 {
+    const QuietQtReaders quiet;  // the SVG renderer's and its image readers' complaints
     QSvgRenderer renderer;
     if (!renderer.load(svg))
         Fail(PictureProblem::Corrupt, fileName, kind, QStringLiteral("its drawing cannot be read"));
@@ -243,28 +295,111 @@ QImage DecodePicture(const QByteArray& data, PictureType type, const QString& fi
     }
 }
 
-QImage LoadPicture(const QString& fileName)
+namespace {
+
+// No picture within the limits needs a larger file: 8 bytes a pixel (a 16-bit PNG with alpha,
+// stored without compression, is the deepest any reader takes) and room for headers and metadata.
+constexpr qint64 MaxFileBytes() { return formats::MaxPicturePixels() * 8 + (qint64(64) << 20); }
+
+// What a name that is not a plain file names, for the message; empty for a plain file.
+QString NotAFile(mode_t mode)
 {
-    const QFileInfo info(fileName);
-    if (!info.exists())
-        Fail(PictureProblem::MissingFile, fileName, QString());
-    const PictureType type = PictureTypeOf(fileName);
-    if (type == PictureType::Unknown)
-        Fail(PictureProblem::UnknownType, fileName, QString());
+    if (S_ISREG(mode))
+        return QString();
+    if (S_ISDIR(mode))
+        return QStringLiteral("it is a folder");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("it is a device, not a file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("it is a pipe, not a file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("it is a socket, not a file");
+    return QStringLiteral("it is not a file");
+}
+
+QString SystemError(int error)
+{
+    if (error == EACCES || error == EPERM)
+        return QStringLiteral("permission is denied");
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+struct FileCloser {
+    int fd;
+    ~FileCloser() { ::close(fd); }
+};
+
+// The whole file, read through the descriptor: refused when it is not a plain file (a device, a
+// pipe or a socket never ends or blocks) and when it holds more than any allowed picture needs,
+// counted as it is read (the size the system reports may be wrong or change).
+QByteArray ReadWholeFile(const QString& fileName, const QString& kind)
+{
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            Fail(PictureProblem::MissingFile, fileName, QString());
+        Fail(PictureProblem::ReadFailed, fileName, kind, SystemError(errno));
+    }
+    if (!NotAFile(st.st_mode).isEmpty())
+        Fail(PictureProblem::ReadFailed, fileName, kind, NotAFile(st.st_mode));
+    // Without blocking: a pipe put in the file's place in the meantime must not hang the open.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        Fail(PictureProblem::ReadFailed, fileName, kind, SystemError(errno));
+    const FileCloser closer{fd};
+    if (::fstat(fd, &st) != 0)
+        Fail(PictureProblem::ReadFailed, fileName, kind, SystemError(errno));
+    if (!NotAFile(st.st_mode).isEmpty())
+        Fail(PictureProblem::ReadFailed, fileName, kind, NotAFile(st.st_mode));
+    const qint64 cap = MaxFileBytes();
+    if (st.st_size > cap)
+        Fail(PictureProblem::TooLarge, fileName, kind, QStringLiteral("the file has %1 bytes").arg(qint64(st.st_size)));
 
     QByteArray data;
+    qint64 done = 0;
     try {
-        if (info.isDir())
-            Fail(PictureProblem::ReadFailed, fileName, KindOf(type), QStringLiteral("it is a folder"));
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            Fail(PictureProblem::ReadFailed, fileName, KindOf(type), file.errorString());
-        if (file.size() > formats::kMaxFileBytes)
-            Fail(PictureProblem::TooLarge, fileName, KindOf(type),
-                 QStringLiteral("the file has %1 bytes").arg(file.size()));
-        data = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            Fail(PictureProblem::ReadFailed, fileName, KindOf(type), file.errorString());
+        // One byte more than the size given, to see the end; more room only if the file goes on.
+        data.resize(qsizetype(std::min<qint64>(qint64(st.st_size), cap) + 1));
+        for (;;) {
+            if (done == data.size()) {
+                if (done > cap)
+                    Fail(PictureProblem::TooLarge, fileName, kind,
+                         QStringLiteral("the file has more than %1 bytes").arg(cap));
+                data.resize(qsizetype(std::min<qint64>(cap + 1, done * 2 + 4096)));
+            }
+            const ssize_t n = ::read(fd, data.data() + done, size_t(data.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                Fail(PictureProblem::ReadFailed, fileName, kind, SystemError(errno));
+            if (n == 0)
+                break;
+            done += n;
+        }
+    } catch (const std::bad_alloc&) {
+        Fail(PictureProblem::TooLarge, fileName, kind, QStringLiteral("not enough memory to read it"));
+    }
+    if (done > cap)
+        Fail(PictureProblem::TooLarge, fileName, kind, QStringLiteral("the file has more than %1 bytes").arg(cap));
+    data.resize(qsizetype(done));  // no squeeze: that would copy the whole file
+    return data;
+}
+
+}  // namespace
+
+QImage LoadPicture(const QString& fileName)
+{
+    const PictureType type = PictureTypeOf(fileName);
+    QByteArray data;
+    try {
+        if (type == PictureType::Unknown) {
+            struct stat st {};
+            if (::stat(QFile::encodeName(fileName).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+                Fail(PictureProblem::MissingFile, fileName, QString());
+            Fail(PictureProblem::UnknownType, fileName, QString());
+        }
+        data = ReadWholeFile(fileName, KindOf(type));
     } catch (const PictureError& e) {
         if (type == PictureType::Icon)
             RethrowAsIcon(e);

@@ -43,6 +43,22 @@ void SetQtAllocationLimit();
 QImage RenderSvg(const QByteArray& svg, int width, int height, const QRectF& viewBox,
                  const QString& fileName, const QString& kind);
 
+// While one lives, Qt's messages on this thread (its image readers', the SVG renderer's) are
+// dropped: the error thrown says what went wrong, in one line.
+class QuietQtReaders {
+public:
+    QuietQtReaders();
+    ~QuietQtReaders();
+    QuietQtReaders(const QuietQtReaders&) = delete;
+    QuietQtReaders& operator=(const QuietQtReaders&) = delete;
+};
+
+// A PNG stream: whole and within the limits (CheckPng), then decoded into a picture with alpha
+// composed on white (ReadPng, which checks it first). kind names the enclosing file type.
+bool IsPng(const uint8_t* data, size_t size);
+void CheckPng(const uint8_t* data, size_t size, const QString& fileName, const QString& kind);
+QImage ReadPng(const uint8_t* data, size_t size, const QString& fileName, const QString& kind);
+
 QImage DecodeJpeg(const QByteArray& data, const QString& fileName);
 QImage DecodeGif(const QByteArray& data, const QString& fileName);
 QImage DecodeBitmap(const QByteArray& data, const QString& fileName);
@@ -52,9 +68,11 @@ QImage DecodeWmf(const QByteArray& data, const QString& fileName);
 QImage DecodeEmf(const QByteArray& data, const QString& fileName);
 
 // Checks a BMP file's headers and pixel data against the format's rules (Qt's reader is lenient
-// with truncated data, bad run lengths and colour indices beyond the palette). Throws PictureError;
-// returns the picture's size.
-QSize ValidateBitmap(const uint8_t* data, size_t size, const QString& fileName);
+// with truncated data, bad run lengths and colour indices beyond the palette; throws PictureError)
+// and gives back the picture's size in pictureSize; then decodes the pixels straight into a
+// picture: run-length compressed (pixels no run reaches take colour 0), plain and with colour
+// masks. A null image for the BMPs left to Qt's reader (colour tables running into the pixels).
+QImage DecodeBitmapRows(const uint8_t* data, size_t size, const QString& fileName, QSize& pictureSize);
 
 // Checks a device-independent bitmap: its header (BITMAPINFOHEADER or BITMAPCOREHEADER) and
 // colour table within headerBytes, and its pixels within bitsBytes at bits; bits null means the

@@ -1,12 +1,16 @@
-// GIF through giflib's DGifSlurp: the first frame, composed on a white logical screen.
+// GIF through giflib, a row at a time: the first frame, composed on a white logical screen.
 //
 // Before giflib sees the file, its blocks are walked up to the end of the first image: the screen
 // and the first frame are checked against the limits and against each other, and giflib is given
-// only the bytes up to that frame (plus a trailer), so later frames cost neither time nor memory.
+// only the bytes up to the end of that frame, so later frames cost neither time nor memory.
 #include "picture/formats/formats_internal.h"
 #include "picture/picture.h"
 
 #include <gif_lib.h>
+
+#include <cstring>
+#include <new>
+#include <vector>
 
 namespace pf::formats {
 
@@ -100,6 +104,22 @@ int ReadInput(GifFileType* gif, GifByteType* out, int count)
     return int(n);
 }
 
+// giflib's error codes in plain words.
+[[noreturn]] void FailWith(int code, const QString& fileName)
+{
+    switch (code) {
+    case D_GIF_ERR_READ_FAILED:
+    case D_GIF_ERR_EOF_TOO_SOON:
+        Fail(PictureProblem::Truncated, fileName, kKind, QStringLiteral("the file ends before the picture does"));
+    case D_GIF_ERR_NOT_ENOUGH_MEM:
+        Fail(PictureProblem::TooLarge, fileName, kKind, QStringLiteral("not enough memory"));
+    case D_GIF_ERR_NOT_GIF_FILE:
+        Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("it does not start with a GIF signature"));
+    default:
+        Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the picture data is damaged"));
+    }
+}
+
 struct GifCloser {
     GifFileType* gif;
     ~GifCloser()
@@ -117,55 +137,94 @@ QImage DecodeGif(const QByteArray& data, const QString& fileName)
 {
     const auto* p = reinterpret_cast<const uint8_t*>(data.constData());
     const size_t end = CheckUpToFirstImage(p, size_t(data.size()), fileName);
-    QByteArray head(data.constData(), qsizetype(end));
-    head.append(char(0x3B));  // trailer: giflib stops after the first frame
 
-    Input input{reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size()), 0};
+    // giflib sees only the bytes up to the end of the first image.
+    Input input{p, end, 0};
     int error = 0;
     GifCloser closer{DGifOpen(&input, ReadInput, &error)};
     GifFileType* gif = closer.gif;
     if (!gif)
-        Fail(PictureProblem::Corrupt, fileName, kKind, QString::fromLatin1(GifErrorString(error)));
-    if (DGifSlurp(gif) != GIF_OK) {
-        const int code = gif->Error;
-        const PictureProblem problem = code == D_GIF_ERR_EOF_TOO_SOON || code == D_GIF_ERR_READ_FAILED
-                                           ? PictureProblem::Truncated
-                                       : code == D_GIF_ERR_NOT_ENOUGH_MEM ? PictureProblem::TooLarge
-                                                                          : PictureProblem::Corrupt;
-        const char* text = GifErrorString(code);
-        Fail(problem, fileName, kKind, text ? QString::fromLatin1(text) : QString());
-    }
-    if (gif->ImageCount < 1)
-        Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the file holds no image"));
+        FailWith(error, fileName);
 
-    const SavedImage& frame = gif->SavedImages[0];
-    const GifImageDesc& desc = frame.ImageDesc;
-    const ColorMapObject* colours = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
-    if (!colours || !frame.RasterBits)
-        Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the first frame has no colour table"));
-    GraphicsControlBlock control;
-    DGifSavedExtensionToGCB(gif, 0, &control);  // leaves TransparentColor at -1 when there is none
-
-    QImage picture(int(gif->SWidth), int(gif->SHeight), PictureFormat);
-    if (picture.isNull())
-        Fail(PictureProblem::TooLarge, fileName, kKind, QStringLiteral("not enough memory"));
-    picture.fill(Qt::white);
-    for (int y = 0; y < desc.Height; ++y) {
-        const GifByteType* src = frame.RasterBits + size_t(y) * size_t(desc.Width);
-        uchar* dst = picture.scanLine(desc.Top + y) + 3 * desc.Left;
-        for (int x = 0; x < desc.Width; ++x, dst += 3) {
-            const int index = src[x];
-            if (index == control.TransparentColor)
-                continue;
-            if (index >= colours->ColorCount)
-                Fail(PictureProblem::Corrupt, fileName, kKind,
-                     QStringLiteral("colour index %1 lies beyond the %2-colour table").arg(index).arg(colours->ColorCount));
-            const GifColorType& c = colours->Colors[index];
-            dst[0] = c.Blue;
-            dst[1] = c.Green;
-            dst[2] = c.Red;
+    // The blocks before the image: the first graphic control extension names the transparent colour.
+    GraphicsControlBlock control{};
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    bool controlSeen = false;
+    for (;;) {
+        GifRecordType record = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &record) != GIF_OK)
+            FailWith(gif->Error, fileName);
+        if (record == IMAGE_DESC_RECORD_TYPE)
+            break;
+        if (record != EXTENSION_RECORD_TYPE)
+            Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the file holds no image"));
+        int code = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetExtension(gif, &code, &block) != GIF_OK)
+            FailWith(gif->Error, fileName);
+        if (code == GRAPHICS_EXT_FUNC_CODE && block && !controlSeen) {
+            controlSeen = true;
+            DGifExtensionToGCB(block[0], block + 1, &control);  // leaves the colour at -1 unless whole
+        }
+        while (block) {
+            if (DGifGetExtensionNext(gif, &block) != GIF_OK)
+                FailWith(gif->Error, fileName);
         }
     }
+    if (DGifGetImageDesc(gif) != GIF_OK)
+        FailWith(gif->Error, fileName);
+    const GifImageDesc& desc = gif->Image;
+    const ColorMapObject* colours = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+    if (!colours)
+        Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the first frame has no colour table"));
+
+    // A white screen, then the frame's rows decoded one at a time into their place: a small frame
+    // costs little beyond the screen, a large one no copy of itself.
+    QImage picture;
+    std::vector<GifPixelType> row;
+    try {
+        picture = AllocatePicture(int(gif->SWidth), int(gif->SHeight));
+        row.resize(size_t(desc.Width));
+    } catch (const std::bad_alloc&) {
+        Fail(PictureProblem::TooLarge, fileName, kKind, QStringLiteral("not enough memory"));
+    }
+    uchar* const bits = picture.bits();
+    const qsizetype stride = picture.bytesPerLine();
+    for (int y = 0; y < picture.height(); ++y)
+        std::memset(bits + y * stride, 0xFF, size_t(3) * size_t(picture.width()));
+    // Interlaced rows come in four passes: every 8th from 0, every 8th from 4, every 4th from 2,
+    // every 2nd from 1. A colour index past the table is reported once all rows are read, the
+    // first in reading order of the picture.
+    const int starts[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
+    const int passes = desc.Interlace ? 4 : 1;
+    int badRow = desc.Height, badIndex = 0;
+    for (int pass = 0; pass < passes; ++pass) {
+        const int first = desc.Interlace ? starts[pass] : 0, step = desc.Interlace ? steps[pass] : 1;
+        for (int y = first; y < desc.Height; y += step) {
+            if (DGifGetLine(gif, row.data(), desc.Width) != GIF_OK)
+                FailWith(gif->Error, fileName);
+            uchar* dst = bits + (desc.Top + y) * stride + 3 * desc.Left;
+            for (int x = 0; x < desc.Width; ++x, dst += 3) {
+                const int index = row[size_t(x)];
+                if (index == control.TransparentColor)
+                    continue;
+                if (index >= colours->ColorCount) {
+                    if (y < badRow) {
+                        badRow = y;
+                        badIndex = index;
+                    }
+                    break;
+                }
+                const GifColorType& c = colours->Colors[index];
+                dst[0] = c.Blue;
+                dst[1] = c.Green;
+                dst[2] = c.Red;
+            }
+        }
+    }
+    if (badRow < desc.Height)
+        Fail(PictureProblem::Corrupt, fileName, kKind,
+             QStringLiteral("colour index %1 lies beyond the %2-colour table").arg(badIndex).arg(colours->ColorCount));
     return picture;
 }
 

@@ -44,11 +44,15 @@ void OnMessage(j_common_ptr cinfo, int level)
     StopOnError(cinfo);
 }
 
+// Nothing the library says goes to stderr: its messages end up in the PictureError.
+void Silent(j_common_ptr) {}
+
 void InstallErrorManager(ErrorManager& err)
 {
     jpeg_std_error(&err.pub);
     err.pub.error_exit = StopOnError;
     err.pub.emit_message = OnMessage;
+    err.pub.output_message = Silent;
 }
 
 PictureProblem ProblemOf(int code)

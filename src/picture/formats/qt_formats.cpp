@@ -1,4 +1,5 @@
-// BMP, ICO and PNG through Qt's readers, each behind a check of its own of the file's structure.
+// BMP and ICO through Qt's readers, each behind a check of its own of the file's structure; most
+// BMPs and the PNG images of icons through the program's own readers.
 #include "picture/formats/formats_internal.h"
 #include "picture/picture.h"
 
@@ -14,12 +15,11 @@ uint32_t BigEndian32(const uint8_t* p)
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
-constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
 // Reads the image at index (or the only one) with Qt; checks the size before reading.
 QImage ReadWithQt(const QByteArray& data, const char* format, int index, const QSize& expected,
                   const QString& fileName, const QString& kind)
 {
+    const QuietQtReaders quiet;  // the reader's complaints become this error, not lines on stderr
     QByteArray bytes = data;  // QBuffer wants a non-const array; this shares, it does not copy
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -32,12 +32,12 @@ QImage ReadWithQt(const QByteArray& data, const char* format, int index, const Q
     if (!size.isValid()) {
         size = reader.size();
         if (!size.isValid())
-            Fail(PictureProblem::Corrupt, fileName, kind, reader.errorString());
+            Fail(PictureProblem::Corrupt, fileName, kind, QStringLiteral("the picture's header cannot be read"));
         CheckPictureSize(size.width(), size.height(), fileName, kind);
     }
     QImage image;
     if (!reader.read(&image))
-        Fail(PictureProblem::Corrupt, fileName, kind, reader.errorString());
+        Fail(PictureProblem::Corrupt, fileName, kind, QStringLiteral("the picture data is damaged"));
     if (image.size() != size)
         Fail(PictureProblem::Corrupt, fileName, kind,
              QStringLiteral("the picture read is %1 x %2 pixels, the file says %3 x %4")
@@ -45,40 +45,16 @@ QImage ReadWithQt(const QByteArray& data, const char* format, int index, const Q
     return image;
 }
 
-// Walks a PNG stream's chunks: all must be complete, the first must be the header (whose size is
-// checked against the limits), the last the end mark. libpng alone would hand Qt a half picture
-// for some cut-off files.
-void CheckPng(const uint8_t* p, size_t n, const QString& fileName, const QString& kind)
-{
-    if (n < 8 || std::memcmp(p, kPngSignature, 8) != 0)
-        Fail(PictureProblem::Corrupt, fileName, kind, QStringLiteral("it does not start with the PNG signature"));
-    size_t pos = 8;
-    bool first = true;
-    for (;;) {
-        if (pos + 12 > n)
-            Fail(PictureProblem::Truncated, fileName, kind, QStringLiteral("the PNG data ends before its end mark"));
-        const uint32_t length = BigEndian32(p + pos);
-        const uint8_t* type = p + pos + 4;
-        if (length > n - pos - 12)
-            Fail(PictureProblem::Truncated, fileName, kind, QStringLiteral("a PNG chunk is cut short"));
-        if (first) {
-            if (std::memcmp(type, "IHDR", 4) != 0 || length < 8)
-                Fail(PictureProblem::Corrupt, fileName, kind, QStringLiteral("the PNG header chunk is missing"));
-            CheckPictureSize(BigEndian32(type + 4), BigEndian32(type + 8), fileName, kind);
-            first = false;
-        }
-        pos += 12 + length;
-        if (std::memcmp(type, "IEND", 4) == 0)
-            return;
-    }
-}
-
 }  // namespace
 
 QImage DecodeBitmap(const QByteArray& data, const QString& fileName)
 {
     const QString kind = QStringLiteral("BMP");
-    const QSize size = ValidateBitmap(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), fileName);
+    const auto* p = reinterpret_cast<const uint8_t*>(data.constData());
+    QSize size;
+    QImage rows = DecodeBitmapRows(p, size_t(data.size()), fileName, size);
+    if (!rows.isNull())
+        return rows;
     QImage image = ReadWithQt(data, "bmp", 0, size, fileName, kind);
     if (image.hasAlphaChannel()) {
         // The fourth byte of a BMP pixel is kept by the picture as it stands, not used as opacity.
@@ -90,9 +66,8 @@ QImage DecodeBitmap(const QByteArray& data, const QString& fileName)
 
 QImage DecodePng(const QByteArray& data, const QString& fileName)
 {
-    const QString kind = QStringLiteral("PNG");
-    CheckPng(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), fileName, kind);
-    return ComposeOnWhite(ReadWithQt(data, "png", 0, QSize(), fileName, kind));
+    return ReadPng(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), fileName,
+                   QStringLiteral("PNG"));
 }
 
 QImage DecodeIcon(const QByteArray& data, const QString& fileName)
@@ -116,6 +91,8 @@ QImage DecodeIcon(const QByteArray& data, const QString& fileName)
     int64_t bestArea = 0;
     int bestDepth = 0;
     QSize bestSize;
+    const uint8_t* bestPng = nullptr;  // the chosen image, when it is a PNG stream
+    size_t bestPngBytes = 0;
     for (int i = 0; i < count; ++i) {
         const uint8_t* entry = p + 6 + 16 * size_t(i);
         int width = entry[0] ? entry[0] : 256;
@@ -129,7 +106,7 @@ QImage DecodeIcon(const QByteArray& data, const QString& fileName)
             Fail(PictureProblem::Truncated, fileName, kind, QStringLiteral("image %1 is cut short").arg(i + 1));
         const uint8_t* image = p + offset;
         int depth = 32;
-        if (bytes >= 8 && std::memcmp(image, kPngSignature, 8) == 0) {
+        if (IsPng(image, bytes)) {
             CheckPng(image, bytes, fileName, kind);
             const int64_t pngWidth = BigEndian32(image + 16), pngHeight = BigEndian32(image + 20);
             const bool large = entry[0] == 0 && entry[1] == 0;  // 256 or more
@@ -148,8 +125,13 @@ QImage DecodeIcon(const QByteArray& data, const QString& fileName)
             bestArea = area;
             bestDepth = depth;
             bestSize = QSize(width, height);
+            const bool png = IsPng(image, bytes);
+            bestPng = png ? image : nullptr;
+            bestPngBytes = png ? bytes : 0;
         }
     }
+    if (bestPng)
+        return ReadPng(bestPng, bestPngBytes, fileName, kind);
     return ComposeOnWhite(ReadWithQt(data, "ico", best, bestSize, fileName, kind));
 }
 
