@@ -1,0 +1,95 @@
+// Bounds on the work a metafile asks of the converters (libwmf, libemf2svg) and of the SVG
+// renderer behind them, tallied while the WMF and EMF readers walk the records and checked before
+// any converter runs. Not for use outside src/picture/formats/.
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+namespace pf::formats {
+
+// What the converters are asked to do, counted record by record. Limits that do not depend on the
+// picture's size are checked as the counts grow; Fits checks those that do.
+class MetafileTally {
+public:
+    // Records and points a picture of any size may hold: one drawing element per this many of the
+    // picture's pixels is as fine as a drawing can be seen; small pictures get a floor.
+    static constexpr int64_t kPixelsPerRecord = 16;
+    static constexpr uint64_t kRecordFloor = 100'000;
+    static constexpr uint64_t kPointFloor = 200'000;
+    // The SVG renderer fills a figure row by row, and its time for a row grows with the square of
+    // the edges that cross the row: a figure costs about (rows it spans) x (edges crossing a
+    // row)^2. A few hundred points spread at random over the coordinate range make one that
+    // takes seconds; real drawings have a few edges a row. The figures' costs together may
+    // reach this (ten times the most of any drawing the tests hold; at most about 1.5 s of
+    // filling, measured), or kFillWorkPerPixel a pixel of pictures above 6 megapixels.
+    static constexpr double kFillWorkFloor = 5e7;
+    static constexpr double kFillWorkPerPixel = 8;
+    // Points of one figure (a polygon, line or curve), whatever its shape.
+    static constexpr uint64_t kFigurePoints = 65'535;
+    // States saved and not yet restored.
+    static constexpr int kSavedStates = 256;
+
+    MetafileTally(const QString& fileName, const QString& kind);
+
+    // The picture's size, where known before the records are walked (the fill work allowed grows
+    // with it); else the floor holds.
+    void SetPictureSize(int64_t width, int64_t height);
+    void Record();
+    // A figure of `points` points at xy, each two coordinates of coordinateBytes (2 or 4) bytes,
+    // little-endian, signed; the record has been checked to hold them all.
+    void Figure(const uint8_t* xy, uint64_t points, int coordinateBytes, size_t offset);
+    // A line drawn to one point, or a move.
+    void Point() { ++points_; }
+    // Characters of a text: each a figure of its own.
+    void Glyphs(uint64_t count) { points_ += count; }
+    void Save(size_t offset);
+    // A restore: relative < 0 goes back that many states; relative > 0 names the state to return to.
+    void Restore(int64_t relative);
+    // A bitmap of width x height pixels that a converter will decode.
+    void BitmapPixels(int64_t width, int64_t height, size_t offset);
+    // A device-independent bitmap (header, colour table and pixels as ValidateDib reads them, which
+    // has checked them already): its pixels count against the limit, and run-length data must hold
+    // enough runs for the pixels it claims.
+    void Dib(const uint8_t* header, size_t headerBytes, const uint8_t* bits, size_t bitsBytes, size_t offset);
+
+    // Throws PictureError unless the records and points fit a picture of width x height pixels.
+    void CheckFits(int64_t width, int64_t height) const;
+    // The same for the largest allowed picture: for when the size is known only later.
+    void CheckFitsAnySize() const;
+
+    uint64_t records() const { return records_; }
+    uint64_t points() const { return points_; }
+    double fillWork() const { return fillWork_; }
+    int64_t bitmapPixels() const { return bitmapPixels_; }
+
+private:
+    [[noreturn]] void TooComplex(const QString& why) const;
+
+    const QString& fileName_;
+    const QString& kind_;
+    uint64_t records_ = 0;
+    uint64_t points_ = 0;
+    int64_t bitmapPixels_ = 0;
+    int64_t saved_ = 0;
+    double fillWork_ = 0;
+    double maxFillWork_ = kFillWorkFloor;
+};
+
+// Whether the PNG stream of n bytes at p, standing in for a metafile bitmap's pixels, holds its
+// whole picture: chunks whole with their check sums right up to the end of the image data, which
+// inflates to exactly the rows the header gives. Decodes nothing and says nothing.
+bool EmbeddedPngIsWhole(const uint8_t* p, size_t n);
+
+// A picture of width x height pixels, all white (a metafile that paints nothing).
+QImage WhitePicture(int width, int height, const QString& fileName, const QString& kind);
+
+// Draws a converter's SVG document as RenderSvg does (viewBox, when valid, onto the whole
+// picture), straight into a white picture of the given size: no second full-size canvas.
+QImage DrawMetafileSvg(const QByteArray& svg, int width, int height, const QRectF& viewBox,
+                       const QString& fileName, const QString& kind);
+
+}  // namespace pf::formats
