@@ -356,8 +356,8 @@ QImage ReadOwnMetafile(const uint8_t* p, size_t n)
         return {};
     const uint8_t* d = p + kDib;
     if (ReadU32(d) != 40 || ReadS32(d + 4) != width || ReadS32(d + 8) != height || ReadU16(d + 12) != 1 ||
-        ReadU16(d + 14) != 24 || ReadU32(d + 16) != 0 || (ReadU32(d + 20) != 0 && ReadU32(d + 20) != imageBytes) ||
-        ReadU32(d + 32) != 0 || ReadU32(d + 36) != 0)
+        ReadU16(d + 14) != 24 || ReadU32(d + 16) != 0 || ReadU32(d + 20) != imageBytes || ReadU32(d + 24) != 3780 ||
+        ReadU32(d + 28) != 3780 || ReadU32(d + 32) != 0 || ReadU32(d + 36) != 0)
         return {};
     const uint8_t* end = p + kRows + imageBytes;
     if (ReadU32(end) != 3 || ReadU16(end + 4) != 0)
