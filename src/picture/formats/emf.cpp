@@ -503,7 +503,8 @@ QImage DecodeEmf(const QByteArray& data, const QString& fileName)
                                       images, fileName);
     CheckEmbeddedImages(images, fileName);
 
-    QByteArray contents = data;  // emf2svg wants a writable buffer
+    // emf2svg takes a writable buffer but only reads it (it swaps bytes on big-endian machines
+    // alone): the file's bytes are passed as they are, not copied.
     char noNamespace[] = "";
     generatorOptions options{};
     options.nameSpace = noNamespace;  // with a namespace prefix its XML is not well-formed
@@ -514,13 +515,13 @@ QImage DecodeEmf(const QByteArray& data, const QString& fileName)
     options.imgHeight = 0;
     char* svg = nullptr;
     size_t length = 0;
-    const int converted = emf2svg(contents.data(), size_t(contents.size()), &svg, &length, &options);
-    contents = QByteArray();
-    QByteArray document(svg ? svg : "", svg ? qsizetype(length) : 0);
+    const int converted = emf2svg(const_cast<char*>(data.constData()), size_t(data.size()), &svg, &length, &options);
+    QByteArray document;
+    if (converted == 1 && svg && length > 0)
+        document = RepairSvg(QByteArray::fromRawData(svg, qsizetype(length)));
     std::free(svg);
-    if (converted != 1 || document.isEmpty())
+    if (document.isEmpty())
         Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the metafile converter rejects it"));
-    document = RepairSvg(document);
     return DrawMetafileSvg(document, layout.width, layout.height, layout.drawing, fileName, kKind);
 }
 

@@ -481,11 +481,10 @@ QImage DecodeWmf(const QByteArray& data, const QString& fileName)
     unsigned long length = 0;
     wmf_stream_destroy(api, device->out, &text, &length);
     device->out = nullptr;
-    QByteArray svg(text ? text : "", text ? qsizetype(length) : 0);
-    wmf_free(api, text);
+    const QByteArray svg = text ? RepairSvg(QByteArray::fromRawData(text, qsizetype(length))) : QByteArray();
+    if (text)
+        wmf_free(api, text);
     check(played, "drawing it");
-
-    svg = RepairSvg(svg);
     return DrawMetafileSvg(svg, width, height, QRectF(), fileName, kKind);
 }
 
