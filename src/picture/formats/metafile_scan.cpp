@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <zlib.h>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -286,22 +287,24 @@ void MetafileTally::Dib(const uint8_t* header, size_t headerBytes, const uint8_t
     }
 }
 
-void MetafileTally::CheckFits(int64_t width, int64_t height) const
+void MetafileTally::CheckAgainst(int64_t pixels, const QString& picture) const
 {
-    const int64_t pixels = width * height;
     const uint64_t records = std::max<uint64_t>(kRecordFloor, uint64_t(pixels / kPixelsPerRecord));
     const uint64_t points = std::max<uint64_t>(kPointFloor, uint64_t(pixels / kPixelsPerRecord));
     if (records_ > records)
-        TooComplex(QStringLiteral("%1 records, at most %2 for a picture of %3 x %4 pixels")
-                       .arg(records_).arg(records).arg(width).arg(height));
+        TooComplex(QStringLiteral("%1 records, at most %2 for %3").arg(records_).arg(records).arg(picture));
     if (points_ > points)
-        TooComplex(QStringLiteral("%1 points, at most %2 for a picture of %3 x %4 pixels")
-                       .arg(points_).arg(points).arg(width).arg(height));
+        TooComplex(QStringLiteral("%1 points, at most %2 for %3").arg(points_).arg(points).arg(picture));
+}
+
+void MetafileTally::CheckFits(int64_t width, int64_t height) const
+{
+    CheckAgainst(width * height, QStringLiteral("a picture of %1 x %2 pixels").arg(width).arg(height));
 }
 
 void MetafileTally::CheckFitsAnySize() const
 {
-    CheckFits(MaxPicturePixels(), 1);
+    CheckAgainst(MaxPicturePixels(), QStringLiteral("the largest picture"));
 }
 
 QImage WhitePicture(int width, int height, const QString& fileName, const QString& kind)
@@ -317,8 +320,13 @@ QImage WhitePicture(int width, int height, const QString& fileName, const QStrin
 QImage DrawMetafileSvg(const QByteArray& svg, int width, int height, const QRectF& viewBox,
                        const QString& fileName, const QString& kind)
 {
+    // The renderer reports a document it cannot read on the terminal as well: the document is
+    // read once here first, silently.
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd())
+        xml.readNext();
     QSvgRenderer renderer;
-    if (!renderer.load(svg))
+    if (xml.hasError() || !renderer.load(svg))
         Fail(PictureProblem::Corrupt, fileName, kind, QStringLiteral("its drawing cannot be read"));
     if (viewBox.isValid())
         renderer.setViewBox(viewBox);

@@ -68,6 +68,7 @@ public:
 
 private:
     [[noreturn]] void TooComplex(const QString& why) const;
+    void CheckAgainst(int64_t pixels, const QString& picture) const;
 
     const QString& fileName_;
     const QString& kind_;
