@@ -429,7 +429,10 @@ TEST(MetafileOddFiles, EmfTextWithMarkupCharactersOpens)
 {
     EnsureGuiApplication();
     const QString odd = QStringLiteral("A&B<C\"D]]>E") + QChar(0xFFFE) + QStringLiteral("F");
+    const QString lookalike = QStringLiteral("A\" fill=\"x&<");  // a name that looks like the next attribute
+    const QString closing = QStringLiteral("a]]></text>b") + QChar(1);
     for (const QByteArray& emf : {Emf(300, 60, {EmfFont(odd, 20), EmfText(QStringLiteral("plain"), 10, 10)}, 2),
+                                  Emf(300, 60, {EmfFont(lookalike, 20), EmfText(closing, 10, 10)}, 2),
                                   Emf(300, 60, {EmfFont(QStringLiteral("Sans"), 20), EmfText(odd, 10, 10)}, 2),
                                   Emf(300, 60, {EmfFont(odd, 20), EmfText(odd, 10, 10)}, 2)}) {
         const QImage picture = DecodePicture(emf, PictureType::EnhancedMetafile, QStringLiteral("text.emf"));

@@ -405,64 +405,91 @@ void AppendXmlText(QByteArray& out, const char* begin, const char* end)
     out += escaped.toUtf8();
 }
 
-// The end of an attribute value that starts at from: the quote before the next attribute
-// (` name="` or libemf2svg's ` name ="`) or before the tag's end.
-qsizetype AttributeEnd(const QByteArray& svg, qsizetype from, qsizetype limit)
+// libemf2svg writes a text as
+//     <text font-family="NAME" fill="#RRGGBB" ATTRIBUTES ><![CDATA[CHARACTERS]]></text>
+// where ATTRIBUTES are ` name="value"` or ` name ="value"`, values without quotes or markup.
+// Given the position of a quote that may end NAME, returns where CHARACTERS start when what
+// follows the quote has exactly that shape, else -1.
+qsizetype TextTagEnd(const QByteArray& svg, qsizetype quote)
 {
-    for (qsizetype q = svg.indexOf('"', from); q >= 0 && q < limit; q = svg.indexOf('"', q + 1)) {
-        qsizetype i = q + 1;
-        if (i < limit && svg[i] == '>')
-            return q;
-        if (i >= limit || svg[i] != ' ')
-            continue;
-        ++i;
-        while (i < limit && (std::isalpha(uchar(svg[i])) || svg[i] == '-' || svg[i] == ':'))
-            ++i;
-        if (i < limit && svg[i] == ' ')
-            ++i;
-        if (i + 1 < limit && svg[i] == '=' && svg[i + 1] == '"')
-            return q;
-        if (i < limit && svg[i] == '>')
-            return q;
+    static const QByteArray kFill = "\" fill=\"#";
+    static const QByteArray kEnd = " ><![CDATA[";
+    if (svg.mid(quote, kFill.size()) != kFill)
+        return -1;
+    qsizetype i = quote + kFill.size();
+    for (int k = 0; k < 6; ++k, ++i) {
+        if (i >= svg.size() || !std::isxdigit(uchar(svg[i])))
+            return -1;
     }
-    return -1;
+    if (i >= svg.size() || svg[i] != '"')
+        return -1;
+    ++i;
+    for (;;) {
+        if (svg.mid(i, kEnd.size()) == kEnd)
+            return i + kEnd.size();
+        if (i >= svg.size() || svg[i] != ' ')
+            return -1;
+        ++i;
+        const qsizetype name = i;
+        while (i < svg.size() && (std::islower(uchar(svg[i])) || svg[i] == '-'))
+            ++i;
+        if (i == name)
+            return -1;
+        if (i < svg.size() && svg[i] == ' ')
+            ++i;
+        if (svg.mid(i, 2) != "=\"")
+            return -1;
+        i += 2;
+        while (i < svg.size() && svg[i] != '"' && svg[i] != '<' && svg[i] != '&')
+            ++i;
+        if (i >= svg.size() || svg[i] != '"')
+            return -1;
+        ++i;
+    }
 }
 
-// libemf2svg writes a text's font name into an attribute and its characters into a CDATA section
+// libemf2svg copies a text's font name into an attribute and its characters into a CDATA section
 // as they are: a name with `&`, `<` or `"`, characters with `]]>`, or characters XML does not
-// allow make the document unreadable. Each <text> element of its usual shape,
-//     <text font-family="NAME" ... ><![CDATA[CHARACTERS]]></text>
-// gets the name and the characters escaped, the characters as plain character data.
+// allow make the document unreadable. Each text of the shape TextTagEnd reads gets its name
+// escaped and its characters written as escaped character data; the name ends at the first
+// quote after which the rest of the tag has that shape. (A text whose characters hold a whole
+// text element of that shape is the one libemf2svg output this cannot tell apart.)
 QByteArray RepairSvg(const QByteArray& svg)
 {
-    static const QByteArray kFamily = "font-family=\"";
-    static const QByteArray kOpen = "><![CDATA[";
+    static const QByteArray kStart = "<text font-family=\"";
     static const QByteArray kClose = "]]></text>";
     QByteArray out;
     out.reserve(svg.size() + svg.size() / 16);
     qsizetype pos = 0;
     for (;;) {
-        const qsizetype open = svg.indexOf("<text ", pos);
+        const qsizetype open = svg.indexOf(kStart, pos);
         if (open < 0)
             break;
-        const qsizetype data = svg.indexOf(kOpen, open);
-        const qsizetype family = svg.indexOf(kFamily, open);
-        const qsizetype close = data < 0 ? -1 : svg.indexOf(kClose, data + kOpen.size());
-        if (close < 0)
-            break;  // not the usual shape: left to the XML reader to judge
-        out += svg.mid(pos, open - pos);
-        qsizetype tagPart = open;
-        if (family >= 0 && family < data) {
-            const qsizetype nameStart = family + kFamily.size();
-            const qsizetype nameEnd = AttributeEnd(svg, nameStart, data + 1);
-            if (nameEnd >= 0) {
-                out += svg.mid(open, nameStart - open);
-                AppendXmlText(out, svg.constData() + nameStart, svg.constData() + nameEnd);
-                tagPart = nameEnd;
+        const qsizetype nameStart = open + kStart.size();
+        qsizetype nameEnd = -1, data = -1;
+        for (qsizetype quote = svg.indexOf('"', nameStart); quote >= 0; quote = svg.indexOf('"', quote + 1)) {
+            data = TextTagEnd(svg, quote);
+            if (data >= 0) {
+                nameEnd = quote;
+                break;
             }
         }
-        out += svg.mid(tagPart, data + 1 - tagPart);
-        AppendXmlText(out, svg.constData() + data + kOpen.size(), svg.constData() + close);
+        // The characters may hold "]]></text>" themselves: they end at the last such mark before
+        // the next text.
+        qsizetype close = -1;
+        if (data >= 0) {
+            const qsizetype next = svg.indexOf(kStart, data);
+            const qsizetype limit = next < 0 ? svg.size() : next;
+            close = svg.lastIndexOf(kClose, limit - kClose.size());
+            if (close < data)
+                close = -1;
+        }
+        if (close < 0)
+            break;  // not the usual shape: left to the XML reader to judge
+        out += svg.mid(pos, nameStart - pos);
+        AppendXmlText(out, svg.constData() + nameStart, svg.constData() + nameEnd);
+        out += svg.mid(nameEnd, data - nameEnd - 9);  // the rest of the tag, up to its '>'
+        AppendXmlText(out, svg.constData() + data, svg.constData() + close);
         out += "</text>";
         pos = close + kClose.size();
     }
