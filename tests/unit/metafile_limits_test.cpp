@@ -309,12 +309,12 @@ const HostileFile kHostile[] = {
          return Emf(1000, 1000, {EmfPoints16(86, points)});
      },
      PictureType::EnhancedMetafile, PictureProblem::TooLarge, "too complex"},
-    // 240 edges across each of 1000 rows: just over the fill work allowed (223 would be at it).
+    // 110 edges across each of 1000 rows: just over the fill work allowed (104 would be at it).
     {"a polygon whose edges cross each row just too often",
-     [] { return Emf(200, 200, {EmfPoints16(86, Zigzag(240, 1000))}); }, PictureType::EnhancedMetafile,
+     [] { return Emf(200, 200, {EmfPoints16(86, Zigzag(110, 1000))}); }, PictureType::EnhancedMetafile,
      PictureProblem::TooLarge, "cross themselves"},
     {"two polygons that cross each row often enough together",
-     [] { return Emf(200, 200, {EmfPoints16(86, Zigzag(160, 1000)), EmfPoints16(86, Zigzag(160, 1000))}); },
+     [] { return Emf(200, 200, {EmfPoints16(86, Zigzag(80, 1000)), EmfPoints16(86, Zigzag(80, 1000))}); },
      PictureType::EnhancedMetafile, PictureProblem::TooLarge, "cross themselves"},
     {"a WMF polygon of random points",
      [] {
@@ -387,16 +387,27 @@ TEST_P(MetafileHostile, EndsInOneClearError)
 
 INSTANTIATE_TEST_SUITE_P(Metafiles, MetafileHostile, ::testing::ValuesIn(kHostile), NameBy<&HostileFile::what>());
 
-// What stays inside the bounds opens: the figures a little below the fill work allowed, states
-// saved and restored many times over, the most states saved at once, and bitmaps that stay small.
+// What stays inside the bounds opens: a figure a little below the fill work allowed, lines of any
+// shape, states saved and restored many times over, the most states saved at once, and bitmaps
+// that stay small.
 TEST(MetafileLimits, WorkJustWithinTheBoundsOpens)
 {
     EnsureGuiApplication();
     const QImage zigzag =
-        DecodePicture(Emf(200, 200, {EmfPoints16(86, Zigzag(200, 1000))}), PictureType::EnhancedMetafile,
+        DecodePicture(Emf(200, 200, {EmfPoints16(86, Zigzag(100, 1000))}), PictureType::EnhancedMetafile,
                       QStringLiteral("zigzag.emf"));
     EXPECT_EQ(zigzag.size(), QSize(200, 200));
     EXPECT_FALSE(AllWhite(zigzag));
+
+    // The random points that make a polygon too complex only cost their length as a line.
+    std::mt19937 random(1);
+    std::uniform_int_distribution<int> coordinate(-32768, 32767);
+    std::vector<QPoint> points;
+    for (int i = 0; i < 1000; ++i)
+        points.emplace_back(coordinate(random), coordinate(random));
+    const QImage lines = DecodePicture(Emf(300, 300, {EmfPoints16(87, points)}), PictureType::EnhancedMetafile,
+                                       QStringLiteral("lines.emf"));
+    EXPECT_FALSE(AllWhite(lines));
 
     const QByteArray saveRestore = WmfRecord(0x001E, {}) + WmfRecord(0x0127, {uint16_t(-1)});
     const QByteArray rectangle = WmfRecord(0x041B, {80, 80, 20, 20});

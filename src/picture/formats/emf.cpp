@@ -97,14 +97,15 @@ public:
             Bad(QStringLiteral("object %1 lies outside the %2-entry table").arg(index).arg(handles_));
     }
 
-    // count points of pointBytes each starting at offset countAt + 4.
-    void Points(size_t countAt, size_t pointBytes) const
+    // count points of pointBytes each starting at offset countAt + 4; filled: a figure that is
+    // (or may be, in a path) filled.
+    void Points(size_t countAt, size_t pointBytes, bool filled) const
     {
         const uint64_t count = At(countAt);
         Need(countAt + 4 + count * pointBytes);
-        tally_.Figure(r_ + countAt + 4, count, int(pointBytes / 2), offset_);
+        tally_.Figure(r_ + countAt + 4, count, int(pointBytes / 2), filled, offset_);
     }
-    void PolyPoints(size_t pointBytes) const
+    void PolyPoints(size_t pointBytes, bool filled) const
     {
         const uint64_t polygons = At(24);
         const uint64_t total = At(28);
@@ -114,13 +115,13 @@ public:
             sum += ReadU32(r_ + 32 + 4 * i);
         if (sum != total)
             Bad(QStringLiteral("the polygons' point counts do not add up"));
-        tally_.Figure(r_ + 32 + polygons * 4, total, int(pointBytes / 2), offset_);  // filled together, as one figure
+        tally_.Figure(r_ + 32 + polygons * 4, total, int(pointBytes / 2), filled, offset_);  // filled together, as one figure
     }
     void PolyDraw(size_t pointBytes) const
     {
         const uint64_t count = At(24);
         Need(28 + count * pointBytes + count);
-        tally_.Figure(r_ + 28, count, int(pointBytes / 2), offset_);
+        tally_.Figure(r_ + 28, count, int(pointBytes / 2), true, offset_);
     }
 
     // UTF-16 text: a surrogate must be half of a pair. The converter gives up on the whole
@@ -208,17 +209,24 @@ public:
     void Check() const
     {
         switch (ReadU32(r_)) {
-        case kPolyBezier: case kPolygon: case kPolyline: case kPolyBezierTo: case kPolylineTo:
-            Points(24, 8);
+        // Lines drawn to points extend the current figure of a path, which may be filled.
+        case kPolyBezier: case kPolyline:
+            Points(24, 8, false);
             break;
-        case kPolyBezier16: case kPolygon16: case kPolyline16: case kPolyBezierTo16: case kPolylineTo16:
-            Points(24, 4);
+        case kPolygon: case kPolyBezierTo: case kPolylineTo:
+            Points(24, 8, true);
+            break;
+        case kPolyBezier16: case kPolyline16:
+            Points(24, 4, false);
+            break;
+        case kPolygon16: case kPolyBezierTo16: case kPolylineTo16:
+            Points(24, 4, true);
             break;
         case kPolyPolyline: case kPolyPolygon:
-            PolyPoints(8);
+            PolyPoints(8, ReadU32(r_) == kPolyPolygon);
             break;
         case kPolyPolyline16: case kPolyPolygon16:
-            PolyPoints(4);
+            PolyPoints(4, ReadU32(r_) == kPolyPolygon16);
             break;
         case kPolyDraw:
             PolyDraw(8);
@@ -349,7 +357,6 @@ EmfLayout CheckEmf(const uint8_t* p, size_t n, MetafileTally& tally, std::vector
              QStringLiteral("the header says %1 bytes, the file has %2").arg(fileBytes).arg(n));
     layout.width = int(width);
     layout.height = int(height);
-    tally.SetPictureSize(width, height);
     layout.drawing = QRectF(0, 0, double(boundsRight - boundsLeft + 1), double(boundsBottom - boundsTop + 1));
 
     size_t pos = headerSize;

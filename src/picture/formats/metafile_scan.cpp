@@ -178,11 +178,6 @@ bool EmbeddedPngIsWhole(const uint8_t* p, size_t n)
 
 MetafileTally::MetafileTally(const QString& fileName, const QString& kind) : fileName_(fileName), kind_(kind) {}
 
-void MetafileTally::SetPictureSize(int64_t width, int64_t height)
-{
-    maxFillWork_ = std::max(kFillWorkFloor, kFillWorkPerPixel * double(width) * double(height));
-}
-
 void MetafileTally::TooComplex(const QString& why) const
 {
     // Not "too large": the picture may be small; its drawing asks too much.
@@ -196,13 +191,13 @@ void MetafileTally::Record()
     ++records_;
 }
 
-void MetafileTally::Figure(const uint8_t* xy, uint64_t points, int coordinateBytes, size_t offset)
+void MetafileTally::Figure(const uint8_t* xy, uint64_t points, int coordinateBytes, bool filled, size_t offset)
 {
     if (points > kFigurePoints)
         TooComplex(QStringLiteral("a figure of %1 points, at most %2 are allowed (record at byte %3)")
                        .arg(points).arg(kFigurePoints).arg(offset));
     points_ += points;
-    if (points < 3)
+    if (!filled || points < 3)
         return;
     auto coordinate = [&](uint64_t i) -> int64_t {
         const uint8_t* c = xy + i * coordinateBytes;
@@ -224,14 +219,16 @@ void MetafileTally::Figure(const uint8_t* xy, uint64_t points, int coordinateByt
         lastX = x;
         lastY = y;
     }
-    // Rows beyond the coordinate range of 16 bits do not reach the renderer's rows.
-    const double spanX = double(std::clamp<int64_t>(maxX - minX, 1, 65536));
-    const double spanY = double(std::clamp<int64_t>(maxY - minY, 1, 65536));
-    const double crossX = travelX / double(std::max<int64_t>(1, maxX - minX));
-    const double crossY = travelY / double(std::max<int64_t>(1, maxY - minY));
+    // Rows far beyond the picture cost no more than those a few thousand away.
+    constexpr int64_t kSpan = 8192;
+    constexpr double kOrdinaryCrossings = 4;
+    const double spanX = double(std::clamp<int64_t>(maxX - minX, 1, kSpan));
+    const double spanY = double(std::clamp<int64_t>(maxY - minY, 1, kSpan));
+    const double crossX = std::max(0.0, travelX / double(std::max<int64_t>(1, maxX - minX)) - kOrdinaryCrossings);
+    const double crossY = std::max(0.0, travelY / double(std::max<int64_t>(1, maxY - minY)) - kOrdinaryCrossings);
     fillWork_ += std::max(spanY * crossY * crossY, spanX * crossX * crossX);
-    if (fillWork_ > kFillWorkFloor && fillWork_ > maxFillWork_)
-        TooComplex(QStringLiteral("its figures cross themselves too often (record at byte %1)").arg(offset));
+    if (fillWork_ > kFillWork)
+        TooComplex(QStringLiteral("its filled figures cross themselves too often (record at byte %1)").arg(offset));
 }
 
 void MetafileTally::Save(size_t offset)

@@ -21,13 +21,12 @@ public:
     static constexpr uint64_t kRecordFloor = 100'000;
     static constexpr uint64_t kPointFloor = 200'000;
     // The SVG renderer fills a figure row by row, and its time for a row grows with the square of
-    // the edges that cross the row: a figure costs about (rows it spans) x (edges crossing a
-    // row)^2. A few hundred points spread at random over the coordinate range make one that
-    // takes seconds; real drawings have a few edges a row. The figures' costs together may
-    // reach this (ten times the most of any drawing the tests hold; at most about 1.5 s of
-    // filling, measured), or kFillWorkPerPixel a pixel of pictures above 6 megapixels.
-    static constexpr double kFillWorkFloor = 5e7;
-    static constexpr double kFillWorkPerPixel = 8;
+    // the edges that cross the row. A figure's fill work is (rows it spans, at most 8192) x
+    // (edges crossing an average row beyond the 4 of an ordinary outline)^2: a few hundred points
+    // spread at random over a few thousand units take seconds, real drawings next to nothing (the
+    // most of any the tests hold is 6000). The filled figures together may reach this, about 1.5 s
+    // of filling on one core at the worst measured (points at random over 6000 units).
+    static constexpr double kFillWork = 1e7;
     // Points of one figure (a polygon, line or curve), whatever its shape.
     static constexpr uint64_t kFigurePoints = 65'535;
     // States saved and not yet restored.
@@ -35,13 +34,11 @@ public:
 
     MetafileTally(const QString& fileName, const QString& kind);
 
-    // The picture's size, where known before the records are walked (the fill work allowed grows
-    // with it); else the floor holds.
-    void SetPictureSize(int64_t width, int64_t height);
     void Record();
     // A figure of `points` points at xy, each two coordinates of coordinateBytes (2 or 4) bytes,
-    // little-endian, signed; the record has been checked to hold them all.
-    void Figure(const uint8_t* xy, uint64_t points, int coordinateBytes, size_t offset);
+    // little-endian, signed; the record has been checked to hold them all. Lines only drawn
+    // (not filled) cost little whatever their shape.
+    void Figure(const uint8_t* xy, uint64_t points, int coordinateBytes, bool filled, size_t offset);
     // A line drawn to one point, or a move.
     void Point() { ++points_; }
     // Characters of a text: each a figure of its own.
@@ -77,7 +74,6 @@ private:
     int64_t bitmapPixels_ = 0;
     int64_t saved_ = 0;
     double fillWork_ = 0;
-    double maxFillWork_ = kFillWorkFloor;
 };
 
 // Whether the PNG stream of n bytes at p, standing in for a metafile bitmap's pixels, holds its

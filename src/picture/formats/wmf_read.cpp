@@ -110,7 +110,7 @@ void CheckRecord(const uint8_t* r, size_t bytes, size_t offset, MetafileTally& t
     case 0x0325:  // POLYLINE
         need(8);
         need(8 + size_t(ReadU16(r + 6)) * 4);
-        tally.Figure(r + 8, ReadU16(r + 6), 2, offset);
+        tally.Figure(r + 8, ReadU16(r + 6), 2, function == 0x0324, offset);
         break;
     case 0x0538: {  // POLYPOLYGON
         need(8);
@@ -120,7 +120,7 @@ void CheckRecord(const uint8_t* r, size_t bytes, size_t offset, MetafileTally& t
         for (size_t i = 0; i < polygons; ++i)
             points += ReadU16(r + 8 + 2 * i);
         need(8 + polygons * 2 + points * 4);
-        tally.Figure(r + 8 + polygons * 2, points, 2, offset);  // the polygons are filled together, as one figure
+        tally.Figure(r + 8 + polygons * 2, points, 2, true, offset);  // the polygons are filled together, as one figure
         break;
     }
     case 0x0521: {  // TEXTOUT
@@ -176,7 +176,6 @@ WmfLayout CheckWmf(const uint8_t* p, size_t n, MetafileTally& tally, const QStri
         const int64_t width = std::max(1, Round(unitsWide * 96.0 / inch));
         const int64_t height = std::max(1, Round(unitsHigh * 96.0 / inch));
         CheckPictureSize(width, height, fileName, kKind);
-        tally.SetPictureSize(width, height);
         layout.placeable = true;
         layout.width = int(width);
         layout.height = int(height);
