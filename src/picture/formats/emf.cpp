@@ -474,7 +474,10 @@ QByteArray RepairSvg(const QByteArray& svg)
             break;
         const qsizetype nameStart = open + kStart.size();
         qsizetype nameEnd = -1, data = -1;
-        for (qsizetype quote = svg.indexOf('"', nameStart); quote >= 0; quote = svg.indexOf('"', quote + 1)) {
+        // A font name has at most 31 characters, 4 bytes each in UTF-8.
+        const qsizetype nameLimit = nameStart + 4 * 31;
+        for (qsizetype quote = svg.indexOf('"', nameStart); quote >= 0 && quote <= nameLimit;
+             quote = svg.indexOf('"', quote + 1)) {
             data = TextTagEnd(svg, quote);
             if (data >= 0) {
                 nameEnd = quote;

@@ -316,8 +316,9 @@ QByteArray RepairSvg(const QByteArray& svg)
 
 // The program's own metafile (see wmf_write.cpp): a placeable header of 96 units an inch, the
 // window set to the picture, one STRETCHDIB of the whole picture as a 24-bit bottom-up DIB, the end.
-// Recognised field by field; its rows are the picture's, read straight with no converter.
-QImage ReadOwnMetafile(const uint8_t* p, size_t n)
+// Recognised field by field; its rows are the picture's, read straight with no converter. Returns
+// a null picture for any other file.
+QImage ReadOwnMetafile(const uint8_t* p, size_t n, const QString& fileName)
 {
     constexpr size_t kStretch = kPlaceableSize + kHeaderSize + 10 + 10;  // after SETWINDOWORG and SETWINDOWEXT
     constexpr size_t kDib = kStretch + 28;
@@ -365,7 +366,8 @@ QImage ReadOwnMetafile(const uint8_t* p, size_t n)
         return {};  // the general route refuses it with the usual message
     QImage picture(width, height, PictureFormat);
     if (picture.isNull())
-        return picture;
+        Fail(PictureProblem::TooLarge, fileName, kKind,
+             QStringLiteral("not enough memory for %1 x %2 pixels").arg(width).arg(height));
     // The DIB's rows are bottom-up, blue, green, red: the picture's bytes in the other row order.
     const uint8_t* rows = p + kRows;
     for (int y = 0; y < height; ++y)
@@ -417,7 +419,7 @@ struct WmfInput {
 QImage DecodeWmf(const QByteArray& data, const QString& fileName)
 {
     const auto* p = reinterpret_cast<const uint8_t*>(data.constData());
-    if (QImage own = ReadOwnMetafile(p, size_t(data.size())); !own.isNull())
+    if (QImage own = ReadOwnMetafile(p, size_t(data.size()), fileName); !own.isNull())
         return own;
     MetafileTally tally(fileName, kKind);
     const WmfLayout layout = CheckWmf(p, size_t(data.size()), tally, fileName);
