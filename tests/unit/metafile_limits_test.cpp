@@ -452,6 +452,26 @@ TEST(MetafileOddFiles, EmfTextWithMarkupCharactersOpens)
     }
 }
 
+// Texts that are clipped are written another way; the drawing between the texts stays whole.
+TEST(MetafileOddFiles, EmfClippedTextsKeepWhatLiesBetween)
+{
+    EnsureGuiApplication();
+    QByteArray clip;
+    for (int v : {0, 0, 200, 100})
+        Add32(clip, v);
+    const std::vector<QPoint> box = {{50, 60}, {150, 60}, {150, 95}, {50, 95}};
+    const QByteArray emf =
+        Emf(300, 100,
+            {EmfFont(QStringLiteral("Sans"), 20), EmfText(QStringLiteral("one"), 10, 10), EmfRecord(30, clip),
+             EmfText(QStringLiteral("t&w<o]]>"), 10, 30), EmfPoints16(86, box), EmfText(QStringLiteral("three"), 10, 50)},
+            2);
+    const QImage picture = DecodePicture(emf, PictureType::EnhancedMetafile, QStringLiteral("clipped.emf"));
+    int darkest = 255;
+    for (int y = 58; y <= 62; ++y)
+        darkest = std::min<int>(darkest, picture.constScanLine(y)[3 * 100]);
+    EXPECT_LT(darkest, 128);  // the box's top edge
+}
+
 // A placeable WMF gives its size in its header: drawing nothing, or only text at height 0, it is
 // a white picture of that size.
 TEST(MetafileOddFiles, PlaceableWmfThatDrawsNothingOpensWhite)

@@ -457,22 +457,34 @@ qsizetype TextTagEnd(const QByteArray& svg, qsizetype quote)
 
 // libemf2svg copies a text's font name into an attribute and its characters into a CDATA section
 // as they are: a name with `&`, `<` or `"`, characters with `]]>`, or characters XML does not
-// allow make the document unreadable. Each text of the shape TextTagEnd reads gets its name
-// escaped and its characters written as escaped character data; the name ends at the first
-// quote after which the rest of the tag has that shape. (A text whose characters hold a whole
-// text element of that shape is the one libemf2svg output this cannot tell apart.)
+// allow make the document unreadable. Each text of the shape TextTagEnd reads (after a clip path,
+// when the text is clipped) gets its name escaped and its characters written as escaped
+// character data; the name ends at the first quote after which the rest of the tag has that
+// shape, the characters at the last "]]></text>" before the next text.
 QByteArray RepairSvg(const QByteArray& svg)
 {
-    static const QByteArray kStart = "<text font-family=\"";
+    static const QByteArray kText = "<text ";
+    static const QByteArray kClip = "clip-path=\"";
+    static const QByteArray kFamily = "font-family=\"";
     static const QByteArray kClose = "]]></text>";
     QByteArray out;
     out.reserve(svg.size() + svg.size() / 16);
     qsizetype pos = 0;
-    for (;;) {
-        const qsizetype open = svg.indexOf(kStart, pos);
-        if (open < 0)
-            break;
-        const qsizetype nameStart = open + kStart.size();
+    for (qsizetype open = svg.indexOf(kText); open >= 0; open = svg.indexOf(kText, open + kText.size())) {
+        qsizetype i = open + kText.size();
+        while (i < svg.size() && svg[i] == ' ')
+            ++i;
+        if (svg.mid(i, kClip.size()) == kClip) {
+            const qsizetype end = svg.indexOf('"', i + kClip.size());
+            if (end < 0)
+                break;
+            i = end + 1;
+            while (i < svg.size() && svg[i] == ' ')
+                ++i;
+        }
+        if (svg.mid(i, kFamily.size()) != kFamily)
+            continue;  // not the usual shape: left to the XML reader to judge
+        const qsizetype nameStart = i + kFamily.size();
         qsizetype nameEnd = -1, data = -1;
         // A font name has at most 31 characters, 4 bytes each in UTF-8.
         const qsizetype nameLimit = nameStart + 4 * 31;
@@ -484,24 +496,19 @@ QByteArray RepairSvg(const QByteArray& svg)
                 break;
             }
         }
-        // The characters may hold "]]></text>" themselves: they end at the last such mark before
-        // the next text.
-        qsizetype close = -1;
-        if (data >= 0) {
-            const qsizetype next = svg.indexOf(kStart, data);
-            const qsizetype limit = next < 0 ? svg.size() : next;
-            close = svg.lastIndexOf(kClose, limit - kClose.size());
-            if (close < data)
-                close = -1;
-        }
-        if (close < 0)
-            break;  // not the usual shape: left to the XML reader to judge
+        if (data < 0)
+            continue;
+        const qsizetype next = svg.indexOf(kText, data);
+        const qsizetype close = svg.lastIndexOf(kClose, (next < 0 ? svg.size() : next) - kClose.size());
+        if (close < data)
+            continue;
         out += svg.mid(pos, nameStart - pos);
         AppendXmlText(out, svg.constData() + nameStart, svg.constData() + nameEnd);
         out += svg.mid(nameEnd, data - nameEnd - 9);  // the rest of the tag, up to its '>'
         AppendXmlText(out, svg.constData() + data, svg.constData() + close);
         out += "</text>";
         pos = close + kClose.size();
+        open = pos - kText.size();
     }
     out += svg.mid(pos);
     return out;

@@ -7,6 +7,11 @@
 
 #include <QPainter>
 #include <zlib.h>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -314,6 +319,24 @@ QImage WhitePicture(int width, int height, const QString& fileName, const QStrin
     return picture;
 }
 
+#if defined(__linux__)
+namespace {
+
+struct Mapping {
+    void* start;
+    size_t length;
+};
+
+void Unmap(void* info)
+{
+    auto* m = static_cast<Mapping*>(info);
+    munmap(m->start, m->length);
+    delete m;
+}
+
+}  // namespace
+#endif
+
 QImage DrawMetafileSvg(const QByteArray& svg, int width, int height, const QRectF& viewBox,
                        const QString& fileName, const QString& kind)
 {
@@ -327,12 +350,65 @@ QImage DrawMetafileSvg(const QByteArray& svg, int width, int height, const QRect
         Fail(PictureProblem::Corrupt, fileName, kind, QStringLiteral("its drawing cannot be read"));
     if (viewBox.isValid())
         renderer.setViewBox(viewBox);
-    QImage picture = WhitePicture(width, height, fileName, kind);
-    {
-        QPainter painter(&picture);
+    auto draw = [&](QImage& canvas) {
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
         renderer.render(&painter, QRectF(0, 0, width, height));
+    };
+    auto noMemory = [&]() {
+        Fail(PictureProblem::TooLarge, fileName, kind,
+             QStringLiteral("not enough memory for %1 x %2 pixels").arg(width).arg(height));
+    };
+#if defined(__linux__)
+    // Drawn on 32-bit pixels (the renderer's own layout: drawn on 24-bit ones, the edges of
+    // scaled bitmaps come out otherwise), in memory that then holds the picture: each row's
+    // pixels are packed to 3 bytes in place, front to back, and the memory left over goes back.
+    // No second canvas of the picture's size is ever held.
+    const size_t canvasLine = size_t(width) * 4;
+    const size_t pictureLine = DibRowBytes(width);  // QImage's own padding for 24-bit rows
+    const size_t bytes = canvasLine * size_t(height);
+    void* start = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (start == MAP_FAILED)
+        noMemory();
+    auto* mapping = new Mapping{start, bytes};
+    auto* base = static_cast<uchar*>(start);
+    try {
+        QImage canvas(base, width, height, qsizetype(canvasLine), QImage::Format_RGB32);
+        draw(canvas);
+    } catch (...) {
+        Unmap(mapping);
+        throw;
+    }
+    for (int y = 0; y < height; ++y) {
+        // Row y moves to y x pictureLine, never past the bytes of row y still to be read.
+        const uchar* src = base + size_t(y) * canvasLine;
+        uchar* dst = base + size_t(y) * pictureLine;
+        for (int x = 0; x < width; ++x) {
+            dst[3 * x] = src[4 * x];
+            dst[3 * x + 1] = src[4 * x + 1];
+            dst[3 * x + 2] = src[4 * x + 2];
+        }
+        std::memset(dst + 3 * size_t(width), 0, pictureLine - 3 * size_t(width));
+    }
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t kept = (pictureLine * size_t(height) + page - 1) / page * page;
+    if (kept < bytes) {
+        munmap(base + kept, bytes - kept);
+        mapping->length = kept;
+    }
+    QImage picture(base, width, height, qsizetype(pictureLine), PictureFormat, Unmap, mapping);
+    if (picture.isNull()) {
+        Unmap(mapping);
+        noMemory();
     }
     return picture;
+#else
+    QImage canvas(width, height, QImage::Format_RGB32);
+    if (canvas.isNull())
+        noMemory();
+    draw(canvas);
+    return canvas.convertToFormat(PictureFormat);
+#endif
 }
 
 }  // namespace pf::formats

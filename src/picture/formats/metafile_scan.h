@@ -85,7 +85,7 @@ bool EmbeddedPngIsWhole(const uint8_t* p, size_t n);
 QImage WhitePicture(int width, int height, const QString& fileName, const QString& kind);
 
 // Draws a converter's SVG document as RenderSvg does (viewBox, when valid, onto the whole
-// picture), straight into a white picture of the given size: no second full-size canvas.
+// picture) onto a white picture of the given size, with no second canvas of the picture's size.
 QImage DrawMetafileSvg(const QByteArray& svg, int width, int height, const QRectF& viewBox,
                        const QString& fileName, const QString& kind);
 
