@@ -1,17 +1,11 @@
-// Bounds on the work a metafile asks for (see metafile_scan.h).
+// Bounds on the work a metafile asks for, the check of embedded PNG streams, and the drawing of
+// the converters' SVG onto the picture (see metafile_scan.h).
 #include "picture/formats/metafile_scan.h"
 
 #include "picture/formats/formats_internal.h"
-
 #include "picture/picture.h"
 
 #include <QPainter>
-#include <zlib.h>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -19,6 +13,12 @@
 #include <cstring>
 #include <utility>
 #include <vector>
+#include <zlib.h>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace pf::formats {
 

@@ -12,7 +12,7 @@
 namespace pf::formats {
 
 // What the converters are asked to do, counted record by record. Limits that do not depend on the
-// picture's size are checked as the counts grow; Fits checks those that do.
+// picture's size are checked as the counts grow; CheckFits checks those that do.
 class MetafileTally {
 public:
     // Records and points a picture of any size may hold: one drawing element per this many of the
@@ -41,7 +41,7 @@ public:
     void Figure(const uint8_t* xy, uint64_t points, int coordinateBytes, bool filled, size_t offset);
     // A line drawn to one point, or a move.
     void Point() { ++points_; }
-    // Characters of a text: each a figure of its own.
+    // Characters of a text: each a small figure of its own, counted with the points.
     void Glyphs(uint64_t count) { points_ += count; }
     void Save(size_t offset);
     // A restore: relative < 0 goes back that many states; relative > 0 names the state to return to.
@@ -57,11 +57,6 @@ public:
     void CheckFits(int64_t width, int64_t height) const;
     // The same for the largest allowed picture: for when the size is known only later.
     void CheckFitsAnySize() const;
-
-    uint64_t records() const { return records_; }
-    uint64_t points() const { return points_; }
-    double fillWork() const { return fillWork_; }
-    int64_t bitmapPixels() const { return bitmapPixels_; }
 
 private:
     [[noreturn]] void TooComplex(const QString& why) const;
