@@ -7,9 +7,11 @@
 // pixels with the bounds' top left at 0, 0 and gives the bounds one pixel short, so the drawing
 // is mapped from (bounds width + 1) x (bounds height + 1) onto the picture.
 #include "picture/formats/formats_internal.h"
+#include "picture/formats/metafile_scan.h"
 #include "picture/picture.h"
 
 #include <QRectF>
+#include <cctype>
 #include <cstdlib>
 #include <vector>
 
@@ -25,6 +27,7 @@ enum : uint32_t {
     kHeader = 1, kPolyBezier = 2, kPolygon = 3, kPolyline = 4, kPolyBezierTo = 5, kPolylineTo = 6,
     kPolyPolyline = 7, kPolyPolygon = 8, kEof = 14, kSelectObject = 37, kCreatePen = 38,
     kCreateBrushIndirect = 39, kDeleteObject = 40, kSelectPalette = 48, kCreatePalette = 49,
+    kMoveToEx = 27, kSaveDc = 33, kRestoreDc = 34, kLineTo = 54, kArcTo = 55,
     kPolyDraw = 56, kGdiComment = 70, kBitBlt = 76, kStretchBlt = 77, kMaskBlt = 78, kPlgBlt = 79,
     kSetDiBitsToDevice = 80, kStretchDiBits = 81, kExtCreateFontIndirectW = 82, kExtTextOutA = 83,
     kExtTextOutW = 84, kPolyBezier16 = 85, kPolygon16 = 86, kPolyline16 = 87, kPolyBezierTo16 = 88,
@@ -37,6 +40,14 @@ enum : uint32_t {
 constexpr uint32_t kEmfSignature = 0x464D4520;   // " EMF"
 constexpr uint32_t kEmfPlusComment = 0x2B464D45;  // "EMF+"
 
+// A JPEG or PNG stream that stands in for a bitmap's pixels.
+struct EmbeddedImage {
+    const uint8_t* data;
+    size_t size;
+    bool png;
+    size_t offset;  // of its record
+};
+
 struct EmfLayout {
     int width = 0;
     int height = 0;
@@ -45,8 +56,9 @@ struct EmfLayout {
 
 class RecordChecker {
 public:
-    RecordChecker(const uint8_t* r, size_t size, size_t offset, uint32_t handles, const QString& fileName)
-        : r_(r), size_(size), offset_(offset), handles_(handles), fileName_(fileName)
+    RecordChecker(const uint8_t* r, size_t size, size_t offset, uint32_t handles, MetafileTally& tally,
+                  std::vector<EmbeddedImage>& images, const QString& fileName)
+        : r_(r), size_(size), offset_(offset), handles_(handles), tally_(tally), images_(images), fileName_(fileName)
     {
     }
 
@@ -85,13 +97,15 @@ public:
             Bad(QStringLiteral("object %1 lies outside the %2-entry table").arg(index).arg(handles_));
     }
 
-    // count points of pointBytes each starting at offset countAt + 4.
-    void Points(size_t countAt, size_t pointBytes) const
+    // count points of pointBytes each starting at offset countAt + 4; filled: a figure that is
+    // (or may be, in a path) filled.
+    void Points(size_t countAt, size_t pointBytes, bool filled) const
     {
         const uint64_t count = At(countAt);
         Need(countAt + 4 + count * pointBytes);
+        tally_.Figure(r_ + countAt + 4, count, int(pointBytes / 2), filled, offset_);
     }
-    void PolyPoints(size_t pointBytes) const
+    void PolyPoints(size_t pointBytes, bool filled) const
     {
         const uint64_t polygons = At(24);
         const uint64_t total = At(28);
@@ -101,11 +115,13 @@ public:
             sum += ReadU32(r_ + 32 + 4 * i);
         if (sum != total)
             Bad(QStringLiteral("the polygons' point counts do not add up"));
+        tally_.Figure(r_ + 32 + polygons * 4, total, int(pointBytes / 2), filled, offset_);  // filled together, as one figure
     }
     void PolyDraw(size_t pointBytes) const
     {
         const uint64_t count = At(24);
         Need(28 + count * pointBytes + count);
+        tally_.Figure(r_ + 28, count, int(pointBytes / 2), true, offset_);
     }
 
     // UTF-16 text: a surrogate must be half of a pair. The converter gives up on the whole
@@ -144,6 +160,7 @@ public:
                  QStringLiteral("text given as glyph numbers (record at byte %1)").arg(offset_));
         if (chars == 0)
             return;
+        tally_.Glyphs(chars);
         if (offString < 8 || offString + chars * (wide ? 2 : 1) > size_)
             Bad(QStringLiteral("a text's characters lie outside its record"));
         if (offDx != 0 && (offDx < 8 || offDx + chars * ((options & 0x2000) ? 8 : 4) > size_))
@@ -166,6 +183,10 @@ public:
         how.allowEmbedded = true;
         how.headerOnly = headerOnly;
         ValidateDib(r_ + offBmi, size_t(cbBmi), r_ + offBits, size_t(cbBits), how, fileName_, kKind);
+        tally_.Dib(r_ + offBmi, size_t(cbBmi), r_ + offBits, size_t(cbBits), offset_);
+        // A JPEG or PNG stream in place of the pixels: decoded ahead, see CheckEmbeddedImages.
+        if (cbBmi >= 20 && (ReadU32(r_ + offBmi + 16) == 4 || ReadU32(r_ + offBmi + 16) == 5))
+            images_.push_back({r_ + offBits, size_t(cbBits), ReadU32(r_ + offBmi + 16) == 5, offset_});
     }
 
     void EmfPlus(size_t from, size_t to) const
@@ -180,6 +201,7 @@ public:
                 Bad(QStringLiteral("EMF+ record type 0x%1 does not exist").arg(type, 4, 16, QLatin1Char('0')));
             if (size < 12 || size % 4 != 0 || size > to - pos || dataSize > size - 12)
                 Bad(QStringLiteral("an EMF+ record's size is wrong"));
+            tally_.Record();
             pos += size_t(size);
         }
     }
@@ -187,23 +209,39 @@ public:
     void Check() const
     {
         switch (ReadU32(r_)) {
-        case kPolyBezier: case kPolygon: case kPolyline: case kPolyBezierTo: case kPolylineTo:
-            Points(24, 8);
+        // Lines drawn to points extend the current figure of a path, which may be filled.
+        case kPolyBezier: case kPolyline:
+            Points(24, 8, false);
             break;
-        case kPolyBezier16: case kPolygon16: case kPolyline16: case kPolyBezierTo16: case kPolylineTo16:
-            Points(24, 4);
+        case kPolygon: case kPolyBezierTo: case kPolylineTo:
+            Points(24, 8, true);
+            break;
+        case kPolyBezier16: case kPolyline16:
+            Points(24, 4, false);
+            break;
+        case kPolygon16: case kPolyBezierTo16: case kPolylineTo16:
+            Points(24, 4, true);
             break;
         case kPolyPolyline: case kPolyPolygon:
-            PolyPoints(8);
+            PolyPoints(8, ReadU32(r_) == kPolyPolygon);
             break;
         case kPolyPolyline16: case kPolyPolygon16:
-            PolyPoints(4);
+            PolyPoints(4, ReadU32(r_) == kPolyPolygon16);
             break;
         case kPolyDraw:
             PolyDraw(8);
             break;
         case kPolyDraw16:
             PolyDraw(4);
+            break;
+        case kMoveToEx: case kLineTo: case kArcTo:
+            tally_.Point();
+            break;
+        case kSaveDc:
+            tally_.Save(offset_);
+            break;
+        case kRestoreDc:
+            tally_.Restore(size_ >= 12 ? ReadS32(r_ + 8) : -1);
             break;
         case kSelectObject: case kDeleteObject: case kSelectPalette:
             UsedHandle(8);
@@ -270,10 +308,13 @@ private:
     size_t size_;
     size_t offset_;
     uint32_t handles_;
+    MetafileTally& tally_;
+    std::vector<EmbeddedImage>& images_;
     const QString& fileName_;
 };
 
-EmfLayout CheckEmf(const uint8_t* p, size_t n, const QString& fileName)
+EmfLayout CheckEmf(const uint8_t* p, size_t n, MetafileTally& tally, std::vector<EmbeddedImage>& images,
+                   const QString& fileName)
 {
     if (n < 88)
         Fail(PictureProblem::Truncated, fileName, kKind, QStringLiteral("the header is incomplete"));
@@ -332,7 +373,8 @@ EmfLayout CheckEmf(const uint8_t* p, size_t n, const QString& fileName)
             Fail(PictureProblem::Truncated, fileName, kKind, QStringLiteral("a record is cut short"));
         if (type == kHeader)
             Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("a second header at byte %1").arg(pos));
-        RecordChecker(p + pos, size, pos, handles, fileName).Check();
+        tally.Record();
+        RecordChecker(p + pos, size, pos, handles, tally, images, fileName).Check();
         pos += size;
         ++count;
         if (type == kEof)
@@ -341,16 +383,172 @@ EmfLayout CheckEmf(const uint8_t* p, size_t n, const QString& fileName)
     if (count != records)
         Fail(PictureProblem::Corrupt, fileName, kKind,
              QStringLiteral("the header counts %1 records, the file holds %2").arg(records).arg(count));
+    tally.CheckFits(layout.width, layout.height);
     return layout;
+}
+
+// Characters of the converter's output as XML character data: markup characters escaped,
+// characters XML does not allow (controls, U+FFFE, U+FFFF) left out.
+void AppendXmlText(QByteArray& out, const char* begin, const char* end)
+{
+    const QString text = QString::fromUtf8(begin, end - begin);
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '&')
+            escaped += QLatin1String("&amp;");
+        else if (u == '<')
+            escaped += QLatin1String("&lt;");
+        else if (u == '>')
+            escaped += QLatin1String("&gt;");
+        else if (u == '"')
+            escaped += QLatin1String("&quot;");
+        else if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xFFFE || u == 0xFFFF)
+            continue;
+        else
+            escaped += c;
+    }
+    out += escaped.toUtf8();
+}
+
+// libemf2svg writes a text as
+//     <text font-family="NAME" fill="#RRGGBB" ATTRIBUTES ><![CDATA[CHARACTERS]]></text>
+// where ATTRIBUTES are ` name="value"` or ` name ="value"`, values without quotes or markup.
+// Given the position of a quote that may end NAME, returns where CHARACTERS start when what
+// follows the quote has exactly that shape, else -1.
+qsizetype TextTagEnd(const QByteArray& svg, qsizetype quote)
+{
+    static const QByteArray kFill = "\" fill=\"#";
+    static const QByteArray kEnd = " ><![CDATA[";
+    if (svg.mid(quote, kFill.size()) != kFill)
+        return -1;
+    qsizetype i = quote + kFill.size();
+    for (int k = 0; k < 6; ++k, ++i) {
+        if (i >= svg.size() || !std::isxdigit(uchar(svg[i])))
+            return -1;
+    }
+    if (i >= svg.size() || svg[i] != '"')
+        return -1;
+    ++i;
+    for (;;) {
+        if (svg.mid(i, kEnd.size()) == kEnd)
+            return i + kEnd.size();
+        if (i >= svg.size() || svg[i] != ' ')
+            return -1;
+        ++i;
+        const qsizetype name = i;
+        while (i < svg.size() && (std::islower(uchar(svg[i])) || svg[i] == '-'))
+            ++i;
+        if (i == name)
+            return -1;
+        if (i < svg.size() && svg[i] == ' ')
+            ++i;
+        if (svg.mid(i, 2) != "=\"")
+            return -1;
+        i += 2;
+        while (i < svg.size() && svg[i] != '"' && svg[i] != '<' && svg[i] != '&')
+            ++i;
+        if (i >= svg.size() || svg[i] != '"')
+            return -1;
+        ++i;
+    }
+}
+
+// libemf2svg copies a text's font name into an attribute and its characters into a CDATA section
+// as they are: a name with `&`, `<` or `"`, characters with `]]>`, or characters XML does not
+// allow make the document unreadable. Each text of the shape TextTagEnd reads (after a clip path,
+// when the text is clipped) gets its name escaped and its characters written as escaped
+// character data; the name ends at the first quote after which the rest of the tag has that
+// shape, the characters at the last "]]></text>" before the next text.
+QByteArray RepairSvg(const QByteArray& svg)
+{
+    static const QByteArray kText = "<text ";
+    static const QByteArray kClip = "clip-path=\"";
+    static const QByteArray kFamily = "font-family=\"";
+    static const QByteArray kClose = "]]></text>";
+    QByteArray out;
+    out.reserve(svg.size() + svg.size() / 16);
+    qsizetype pos = 0;
+    for (qsizetype open = svg.indexOf(kText); open >= 0; open = svg.indexOf(kText, open + kText.size())) {
+        qsizetype i = open + kText.size();
+        while (i < svg.size() && svg[i] == ' ')
+            ++i;
+        if (svg.mid(i, kClip.size()) == kClip) {
+            const qsizetype end = svg.indexOf('"', i + kClip.size());
+            if (end < 0)
+                break;
+            i = end + 1;
+            while (i < svg.size() && svg[i] == ' ')
+                ++i;
+        }
+        if (svg.mid(i, kFamily.size()) != kFamily)
+            continue;  // not the usual shape: left to the XML reader to judge
+        const qsizetype nameStart = i + kFamily.size();
+        qsizetype nameEnd = -1, data = -1;
+        // A font name has at most 31 characters, 4 bytes each in UTF-8.
+        const qsizetype nameLimit = nameStart + 4 * 31;
+        for (qsizetype quote = svg.indexOf('"', nameStart); quote >= 0 && quote <= nameLimit;
+             quote = svg.indexOf('"', quote + 1)) {
+            data = TextTagEnd(svg, quote);
+            if (data >= 0) {
+                nameEnd = quote;
+                break;
+            }
+        }
+        if (data < 0)
+            continue;
+        const qsizetype next = svg.indexOf(kText, data);
+        const qsizetype close = svg.lastIndexOf(kClose, (next < 0 ? svg.size() : next) - kClose.size());
+        if (close < data)
+            continue;
+        out += svg.mid(pos, nameStart - pos);
+        AppendXmlText(out, svg.constData() + nameStart, svg.constData() + nameEnd);
+        out += svg.mid(nameEnd, data - nameEnd - 9);  // the rest of the tag, up to its '>'
+        AppendXmlText(out, svg.constData() + data, svg.constData() + close);
+        out += "</text>";
+        pos = close + kClose.size();
+        open = pos - kText.size();
+    }
+    out += svg.mid(pos);
+    return out;
+}
+
+// Checks each JPEG or PNG stream that stands in for a bitmap: a damaged one is refused here, in
+// one message, before the SVG renderer would leave it out and complain on its own. A PNG only
+// needs its image data whole (what follows it does not change the picture); a JPEG is decoded.
+void CheckEmbeddedImages(const std::vector<EmbeddedImage>& images, const QString& fileName)
+{
+    for (const EmbeddedImage& image : images) {
+        const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(image.data), qsizetype(image.size));
+        bool whole = false;
+        if (image.png) {
+            whole = EmbeddedPngIsWhole(image.data, image.size);
+        } else {
+            try {
+                whole = !DecodeJpeg(bytes, fileName).isNull();
+            } catch (const PictureError&) {
+            }
+        }
+        if (!whole)
+            Fail(PictureProblem::Corrupt, fileName, kKind,
+                 QStringLiteral("an embedded %1 picture is damaged (record at byte %2)")
+                     .arg(QLatin1String(image.png ? "PNG" : "JPEG")).arg(image.offset));
+    }
 }
 
 }  // namespace
 
 QImage DecodeEmf(const QByteArray& data, const QString& fileName)
 {
-    const EmfLayout layout = CheckEmf(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), fileName);
+    MetafileTally tally(fileName, kKind);
+    std::vector<EmbeddedImage> images;
+    const EmfLayout layout = CheckEmf(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), tally,
+                                      images, fileName);
+    CheckEmbeddedImages(images, fileName);
 
-    QByteArray contents = data;  // emf2svg wants a writable buffer
+    // emf2svg takes a writable buffer but only reads it (it swaps bytes on big-endian machines
+    // alone): the file's bytes are passed as they are, not copied.
     char noNamespace[] = "";
     generatorOptions options{};
     options.nameSpace = noNamespace;  // with a namespace prefix its XML is not well-formed
@@ -361,12 +559,14 @@ QImage DecodeEmf(const QByteArray& data, const QString& fileName)
     options.imgHeight = 0;
     char* svg = nullptr;
     size_t length = 0;
-    const int converted = emf2svg(contents.data(), size_t(contents.size()), &svg, &length, &options);
-    const QByteArray document(svg ? svg : "", svg ? qsizetype(length) : 0);
+    const int converted = emf2svg(const_cast<char*>(data.constData()), size_t(data.size()), &svg, &length, &options);
+    QByteArray document;
+    if (converted == 1 && svg && length > 0)
+        document = RepairSvg(QByteArray::fromRawData(svg, qsizetype(length)));
     std::free(svg);
-    if (converted != 1 || document.isEmpty())
+    if (document.isEmpty())
         Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the metafile converter rejects it"));
-    return RenderSvg(document, layout.width, layout.height, layout.drawing, fileName, kKind);
+    return DrawMetafileSvg(document, layout.width, layout.height, layout.drawing, fileName, kKind);
 }
 
 }  // namespace pf::formats

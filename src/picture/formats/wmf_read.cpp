@@ -4,11 +4,14 @@
 // whole and within the limits, and the picture size comes from the placeable header. libwmf's SVG
 // then needs a few repairs before QtSvg draws it as the metafile means it (see RepairSvg).
 #include "picture/formats/formats_internal.h"
+#include "picture/formats/metafile_scan.h"
 #include "picture/picture.h"
 
 #include <QRectF>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
@@ -50,7 +53,7 @@ void CheckBitmap16(const uint8_t* b, size_t size, size_t offset, const QString& 
     CheckPictureSize(width, height, fileName, kKind);
 }
 
-void CheckRecord(const uint8_t* r, size_t bytes, size_t offset, const QString& fileName)
+void CheckRecord(const uint8_t* r, size_t bytes, size_t offset, MetafileTally& tally, const QString& fileName)
 {
     const uint16_t function = ReadU16(r + 4);
     const size_t words = bytes / 2;
@@ -64,6 +67,12 @@ void CheckRecord(const uint8_t* r, size_t bytes, size_t offset, const QString& f
         DibCheck how;
         how.paletteIndices = paletteIndices;
         ValidateDib(r + at, bytes - at, nullptr, 0, how, fileName, kKind);
+        tally.Dib(r + at, bytes - at, nullptr, 0, offset);
+    };
+    auto bitmap16 = [&](size_t at) {
+        need(at);
+        CheckBitmap16(r + at, bytes - at, offset, fileName);
+        tally.BitmapPixels(ReadS16(r + at + 2), ReadS16(r + at + 4), offset);
     };
     switch (function) {
     case 0x0F43:  // STRETCHDIB
@@ -87,25 +96,21 @@ void CheckRecord(const uint8_t* r, size_t bytes, size_t offset, const QString& f
         dib(10, ReadU16(r + 8) == 1 && ReadU16(r + 6) != 3);
         break;
     case 0x0922:  // BITBLT with an old bitmap
-        if (words != 12) {
-            need(22);
-            CheckBitmap16(r + 22, bytes - 22, offset, fileName);
-        }
+        if (words != 12)
+            bitmap16(22);
         break;
     case 0x0B23:  // STRETCHBLT with an old bitmap
-        if (words != 14) {
-            need(26);
-            CheckBitmap16(r + 26, bytes - 26, offset, fileName);
-        }
+        if (words != 14)
+            bitmap16(26);
         break;
     case 0x01F9:  // CREATEPATTERNBRUSH
-        need(6);
-        CheckBitmap16(r + 6, bytes - 6, offset, fileName);
+        bitmap16(6);
         break;
     case 0x0324:  // POLYGON
     case 0x0325:  // POLYLINE
         need(8);
         need(8 + size_t(ReadU16(r + 6)) * 4);
+        tally.Figure(r + 8, ReadU16(r + 6), 2, function == 0x0324, offset);
         break;
     case 0x0538: {  // POLYPOLYGON
         need(8);
@@ -115,12 +120,14 @@ void CheckRecord(const uint8_t* r, size_t bytes, size_t offset, const QString& f
         for (size_t i = 0; i < polygons; ++i)
             points += ReadU16(r + 8 + 2 * i);
         need(8 + polygons * 2 + points * 4);
+        tally.Figure(r + 8 + polygons * 2, points, 2, true, offset);  // the polygons are filled together, as one figure
         break;
     }
     case 0x0521: {  // TEXTOUT
         need(8);
         const size_t length = ReadU16(r + 6);
         need(8 + ((length + 1) & ~size_t(1)) + 4);
+        tally.Glyphs(length);
         break;
     }
     case 0x0A32: {  // EXTTEXTOUT
@@ -129,14 +136,24 @@ void CheckRecord(const uint8_t* r, size_t bytes, size_t offset, const QString& f
         const uint16_t options = ReadU16(r + 12);
         const size_t rect = (options & 0x0006) ? 8 : 0;  // ETO_OPAQUE, ETO_CLIPPED
         need(14 + rect + count);
+        tally.Glyphs(count);
         break;
     }
+    case 0x0213:  // LINETO
+        tally.Point();
+        break;
+    case 0x001E:  // SAVEDC
+        tally.Save(offset);
+        break;
+    case 0x0127:  // RESTOREDC
+        tally.Restore(bytes >= 8 ? ReadS16(r + 6) : -1);
+        break;
     default:
         break;
     }
 }
 
-WmfLayout CheckWmf(const uint8_t* p, size_t n, const QString& fileName)
+WmfLayout CheckWmf(const uint8_t* p, size_t n, MetafileTally& tally, const QString& fileName)
 {
     WmfLayout layout;
     size_t pos = 0;
@@ -181,7 +198,8 @@ WmfLayout CheckWmf(const uint8_t* p, size_t n, const QString& fileName)
             RecordFail(PictureProblem::Corrupt, pos, QStringLiteral("a record claims %1 words").arg(words), fileName);
         if (words * 2 > n - pos)
             RecordFail(PictureProblem::Truncated, pos, QStringLiteral("a record is cut short"), fileName);
-        CheckRecord(p + pos, size_t(words * 2), pos, fileName);
+        tally.Record();
+        CheckRecord(p + pos, size_t(words * 2), pos, tally, fileName);
         layout.largestRecord = std::max(layout.largestRecord, uint32_t(words));
         pos += size_t(words * 2);
         if (function == 0x0000)
@@ -296,6 +314,67 @@ QByteArray RepairSvg(const QByteArray& svg)
     return out;
 }
 
+// The program's own metafile (see wmf_write.cpp): a placeable header of 96 units an inch, the
+// window set to the picture, one STRETCHDIB of the whole picture as a 24-bit bottom-up DIB, the end.
+// Recognised field by field; its rows are the picture's, read straight with no converter. Returns
+// a null picture for any other file.
+QImage ReadOwnMetafile(const uint8_t* p, size_t n, const QString& fileName)
+{
+    constexpr size_t kStretch = kPlaceableSize + kHeaderSize + 10 + 10;  // after SETWINDOWORG and SETWINDOWEXT
+    constexpr size_t kDib = kStretch + 28;
+    constexpr size_t kRows = kDib + 40;
+    if (n < kRows + 6 || ReadU32(p) != kPlaceableKey || ReadU16(p + 4) != 0 || ReadU16(p + 6) != 0 ||
+        ReadU16(p + 8) != 0 || ReadU16(p + 14) != 96 || ReadU32(p + 16) != 0)
+        return {};
+    const int width = ReadS16(p + 10), height = ReadS16(p + 12);
+    if (width <= 0 || height <= 0)
+        return {};
+    uint16_t sum = 0;
+    for (size_t i = 0; i < 10; ++i)
+        sum ^= ReadU16(p + 2 * i);
+    if (sum != ReadU16(p + 20))
+        return {};
+    const size_t rowBytes = DibRowBytes(width);
+    const uint64_t imageBytes = uint64_t(rowBytes) * uint64_t(height);
+    const uint64_t stretchWords = (28 + 40 + imageBytes) / 2;
+    const uint64_t totalWords = 9 + 5 + 5 + stretchWords + 3;
+    if (uint64_t(n) != kPlaceableSize + totalWords * 2 || totalWords > 0xFFFFFFFFu)
+        return {};
+    const uint8_t* h = p + kPlaceableSize;
+    if (ReadU16(h) != 1 || ReadU16(h + 2) != 9 || ReadU16(h + 4) != 0x0300 || ReadU32(h + 6) != totalWords ||
+        ReadU16(h + 10) != 0 || ReadU32(h + 12) != stretchWords || ReadU16(h + 16) != 0)
+        return {};
+    const uint8_t* w = h + kHeaderSize;
+    if (ReadU32(w) != 5 || ReadU16(w + 4) != 0x020B || ReadU16(w + 6) != 0 || ReadU16(w + 8) != 0 ||
+        ReadU32(w + 10) != 5 || ReadU16(w + 14) != 0x020C || ReadS16(w + 16) != height || ReadS16(w + 18) != width)
+        return {};
+    const uint8_t* r = p + kStretch;
+    if (ReadU32(r) != stretchWords || ReadU16(r + 4) != 0x0F43 || ReadU32(r + 6) != 0x00CC0020 ||
+        ReadU16(r + 10) != 0 || ReadS16(r + 12) != height || ReadS16(r + 14) != width || ReadU16(r + 16) != 0 ||
+        ReadU16(r + 18) != 0 || ReadS16(r + 20) != height || ReadS16(r + 22) != width || ReadU16(r + 24) != 0 ||
+        ReadU16(r + 26) != 0)
+        return {};
+    const uint8_t* d = p + kDib;
+    if (ReadU32(d) != 40 || ReadS32(d + 4) != width || ReadS32(d + 8) != height || ReadU16(d + 12) != 1 ||
+        ReadU16(d + 14) != 24 || ReadU32(d + 16) != 0 || ReadU32(d + 20) != imageBytes || ReadU32(d + 24) != 3780 ||
+        ReadU32(d + 28) != 3780 || ReadU32(d + 32) != 0 || ReadU32(d + 36) != 0)
+        return {};
+    const uint8_t* end = p + kRows + imageBytes;
+    if (ReadU32(end) != 3 || ReadU16(end + 4) != 0)
+        return {};
+    if (int64_t(width) * height > MaxPicturePixels())
+        return {};  // the general route refuses it with the usual message
+    QImage picture(width, height, PictureFormat);
+    if (picture.isNull())
+        Fail(PictureProblem::TooLarge, fileName, kKind,
+             QStringLiteral("not enough memory for %1 x %2 pixels").arg(width).arg(height));
+    // The DIB's rows are bottom-up, blue, green, red: the picture's bytes in the other row order.
+    const uint8_t* rows = p + kRows;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(picture.scanLine(y), rows + size_t(height - 1 - y) * rowBytes, size_t(width) * 3);
+    return picture;
+}
+
 struct WmfApi {
     wmfAPI* api = nullptr;
     ~WmfApi()
@@ -305,20 +384,56 @@ struct WmfApi {
     }
 };
 
+// The file's bytes as libwmf reads them, byte by byte, with the header's largest-record field
+// replaced by the true value: libwmf sizes its record buffer from it. Saves a copy of the file.
+struct WmfInput {
+    const uint8_t* data = nullptr;
+    long size = 0;
+    long pos = 0;
+    long patchAt = 0;  // the four bytes of the largest-record field
+    uint8_t patch[4] = {};
+
+    static int Read(void* context)
+    {
+        auto* in = static_cast<WmfInput*>(context);
+        if (in->pos >= in->size)
+            return EOF;
+        const long at = in->pos++;
+        if (at >= in->patchAt && at < in->patchAt + 4)
+            return in->patch[at - in->patchAt];
+        return in->data[at];
+    }
+    static int Seek(void* context, long position)
+    {
+        auto* in = static_cast<WmfInput*>(context);
+        if (position < 0 || position > in->size)
+            return -1;
+        in->pos = position;
+        return 0;
+    }
+    static long Tell(void* context) { return static_cast<WmfInput*>(context)->pos; }
+};
+
 }  // namespace
 
 QImage DecodeWmf(const QByteArray& data, const QString& fileName)
 {
     const auto* p = reinterpret_cast<const uint8_t*>(data.constData());
-    const WmfLayout layout = CheckWmf(p, size_t(data.size()), fileName);
+    if (QImage own = ReadOwnMetafile(p, size_t(data.size()), fileName); !own.isNull())
+        return own;
+    MetafileTally tally(fileName, kKind);
+    const WmfLayout layout = CheckWmf(p, size_t(data.size()), tally, fileName);
+    if (layout.placeable)
+        tally.CheckFits(layout.width, layout.height);
+    else
+        tally.CheckFitsAnySize();
 
-    // libwmf sizes its record buffer from the header's largest-record field: give it the true one.
-    QByteArray file = data;
-    const size_t largest = layout.header + 12;
-    file[qsizetype(largest)] = char(layout.largestRecord & 0xFF);
-    file[qsizetype(largest + 1)] = char((layout.largestRecord >> 8) & 0xFF);
-    file[qsizetype(largest + 2)] = char((layout.largestRecord >> 16) & 0xFF);
-    file[qsizetype(largest + 3)] = char((layout.largestRecord >> 24) & 0xFF);
+    WmfInput input;
+    input.data = p;
+    input.size = long(data.size());
+    input.patchAt = long(layout.header + 12);
+    for (int i = 0; i < 4; ++i)
+        input.patch[i] = uint8_t(layout.largestRecord >> (8 * i));
 
     WmfApi holder;
     wmfAPI_Options options{};
@@ -332,7 +447,7 @@ QImage DecodeWmf(const QByteArray& data, const QString& fileName)
             Fail(status == wmf_E_InsMem ? PictureProblem::TooLarge : PictureProblem::Corrupt, fileName, kKind,
                  QStringLiteral("the metafile reader fails while %1").arg(QLatin1String(step)));
     };
-    check(wmf_mem_open(api, reinterpret_cast<unsigned char*>(file.data()), long(file.size())), "opening it");
+    check(wmf_bbuf_input(api, &WmfInput::Read, &WmfInput::Seek, &WmfInput::Tell, &input), "opening it");
     wmfD_Rect bbox;
     check(wmf_scan(api, 0, &bbox), "measuring it");
 
@@ -341,12 +456,18 @@ QImage DecodeWmf(const QByteArray& data, const QString& fileName)
         unsigned int w = 0, h = 0;
         check(wmf_display_size(api, &w, &h, 96, 96), "measuring it");
         CheckPictureSize(w, h, fileName, kKind);
+        tally.CheckFits(w, h);
         width = int(w);
         height = int(h);
     }
     if (!(bbox.BR.x > bbox.TL.x) || !(bbox.BR.y > bbox.TL.y) || !std::isfinite(bbox.BR.x - bbox.TL.x) ||
-        !std::isfinite(bbox.BR.y - bbox.TL.y))
-        Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the drawing has no extent"));
+        !std::isfinite(bbox.BR.y - bbox.TL.y)) {
+        // Nothing drawn (or only text at height 0): a placeable file still gives its size, and
+        // what is not painted is white.
+        if (!layout.placeable)
+            Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the drawing has no extent"));
+        return WhitePicture(width, height, fileName, kKind);
+    }
 
     wmf_svg_t* device = WMF_SVG_GetData(api);
     device->out = wmf_stream_create(api, nullptr);
@@ -361,10 +482,11 @@ QImage DecodeWmf(const QByteArray& data, const QString& fileName)
     unsigned long length = 0;
     wmf_stream_destroy(api, device->out, &text, &length);
     device->out = nullptr;
-    const QByteArray svg(text ? text : "", text ? qsizetype(length) : 0);
+    const QByteArray svg = text ? RepairSvg(QByteArray::fromRawData(text, qsizetype(length))) : QByteArray();
+    if (text)
+        wmf_free(api, text);
     check(played, "drawing it");
-
-    return RenderSvg(RepairSvg(svg), width, height, QRectF(), fileName, kKind);
+    return DrawMetafileSvg(svg, width, height, QRectF(), fileName, kKind);
 }
 
 }  // namespace pf::formats
