@@ -326,23 +326,35 @@ inline double AxisSource(double u, double f, double dir, double a, double s)
 }
 
 // The stroke's disc column by column, columns Round(M.x - R) + 1 .. Round(M.x + R) - 1 and in
-// each the rows Round(M.y - h) + 1 .. Round(M.y + h) - 1 clipped to the area: paint(g, lo, n)
-// writes rows lo .. lo + n - 1 of column g. One progress step per column, whether it lies in
-// the area or not, and a reset at the end.
+// each the rows Round(M.y - h) + 1 .. Round(M.y + h) - 1 clipped to the area: paint(sink, g, lo,
+// n) writes rows lo .. lo + n - 1 of column g through the sink it is given. One progress step
+// per column, whether it lies in the area or not, and a reset at the end. The columns in the area
+// are shared among threads (each writes only its own column).
 template <class Sink, class Paint>
 void EachColumn(Sink& sink, const Stroke& st, Paint&& paint)
 {
     const Area& area = sink.area();
     const double R2 = st.R * st.R;
-    for (long long g = FirstColumn(st); g <= LastColumn(st); ++g) {
-        if (area.hasColumn(g)) {
+    const long long first = FirstColumn(st), last = LastColumn(st);
+    long long from = std::max(first, area.x0), to = std::min(last, area.x1);  // the columns in the area
+    if (area.y0 > area.y1 || from > to) {  // none: every column just steps
+        from = last + 1;
+        to = last;
+    }
+    for (long long g = first; g < from; ++g)
+        sink.step();
+    const long long rowsAtMost = std::min<long long>(RoundL(2 * st.R) + 1, area.y1 - area.y0 + 1);
+    ShareLines(sink, int(to - from + 1), (to - from + 1) * rowsAtMost, [&](auto& band, int begin, int end) {
+        for (long long g = from + begin; g < from + end; ++g) {
             const double h = std::sqrt(R2 - (st.mx - g) * (st.mx - g));
             long long lo = RoundL(st.my - h) + 1, hi = RoundL(st.my + h) - 1;
             if (area.clipRows(lo, hi))
-                paint(g, lo, int(hi - lo + 1));
+                paint(band, g, lo, int(hi - lo + 1));
+            band.step();
         }
+    });
+    for (long long g = std::max(to + 1, first); g <= last; ++g)
         sink.step();
-    }
     sink.reset();
 }
 
@@ -352,11 +364,11 @@ void PaintStroke(Sink& sink, const Stroke& st, int B)
     const Rule q = MakeRule(st, B);
     // Rows lo .. lo + n - 1 of column g through the sink, their sources from
     // fill(px, lo, n, xs, ys) with px the column as a real.
-    auto sourced = [&sink](auto fill) {
-        return [&sink, fill](long long g, long long lo, int n) {
-            const detail::RunSpace sp = sink.space(n);
+    auto sourced = [](auto fill) {
+        return [fill](auto& out, long long g, long long lo, int n) {
+            const detail::RunSpace sp = out.space(n);
             fill(double(g), lo, n, sp.xs, sp.ys);
-            sink.run(g, lo, 0, 1, n, sp.xs, sp.ys);
+            out.run(g, lo, 0, 1, n, sp.xs, sp.ys);
         };
     };
     // a and s for a chord at squared distance w2 from the axis.
@@ -369,9 +381,9 @@ void PaintStroke(Sink& sink, const Stroke& st, int B)
 #ifdef PF_SAMPLER_AVX2
         if constexpr (std::is_same_v<Sink, detail::ColourSink>) {
             if (detail::UseAvx2() && sink.view().width >= 2 && sink.view().height >= 2) {
-                return EachColumn(sink, st, [&](long long g, long long lo, int n) {
-                    sink.addWritten(DiagonalColumnSampledAvx2(q, sink.view(), double(g), lo, n, sink.pixel(g, lo),
-                                                              sink.bytesPerLine()));
+                return EachColumn(sink, st, [&](detail::ColourSink& out, long long g, long long lo, int n) {
+                    out.addWritten(DiagonalColumnSampledAvx2(q, out.view(), double(g), lo, n, out.pixel(g, lo),
+                                                             out.bytesPerLine()));
                 });
             }
         }
