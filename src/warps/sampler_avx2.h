@@ -114,6 +114,14 @@ public:
         const int again = _mm256_movemask_ps(suspect);
         alignas(32) std::uint32_t colours[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(colours), bgr);
+        if ((skip | again) == 0) {  // the common case: eight pixels, no second look
+            for (int k = 0; k < 8; ++k, out += stride) {
+                const std::uint16_t bg = std::uint16_t(colours[k]);
+                std::memcpy(out, &bg, 2);
+                out[2] = static_cast<uchar>(colours[k] >> 16);
+            }
+            return 8;
+        }
         int written = 0;
         for (int k = 0; k < 8; ++k, out += stride) {
             if (skip & (1 << k))
