@@ -272,11 +272,25 @@ __attribute__((target("avx2"))) std::int64_t DiagonalColumnSampledAvx2(const Rul
     const __m256d step = _mm256_set_pd(3, 2, 1, 0);
     std::int64_t written = 0;
     int j = 0;
-    if (n >= 4) {
+    if (sampler.eightAtOnce()) {
+        // Eight rows' sources, then the eight pixels blended at once.
+        alignas(32) double xs[8], ys[8];
+        for (; j + 8 <= n; j += 8) {
+            __m256d sx, sy;
+            rule(_mm256_add_pd(_mm256_set1_pd(double(lo + j)), step), sx, sy);
+            _mm256_store_pd(xs, sx);
+            _mm256_store_pd(ys, sy);
+            rule(_mm256_add_pd(_mm256_set1_pd(double(lo + j + 4)), step), sx, sy);
+            _mm256_store_pd(xs + 4, sx);
+            _mm256_store_pd(ys + 4, sy);
+            written += sampler.sample8(xs, ys, out, stride);
+        }
+    }
+    if (n - j >= 4) {
         // Each step works out the next four rows' sources before sampling the current four, so
         // that the long divisions and square roots run while the sampler works.
         __m256d sx, sy;
-        rule(_mm256_add_pd(_mm256_set1_pd(double(lo)), step), sx, sy);
+        rule(_mm256_add_pd(_mm256_set1_pd(double(lo + j)), step), sx, sy);
         for (; j + 8 <= n; j += 4) {
             __m256d nx, ny;
             rule(_mm256_add_pd(_mm256_set1_pd(double(lo + j + 4)), step), nx, ny);
