@@ -1,6 +1,6 @@
 // The smear brush: carries the content of a disc around the stroke half a stroke forward,
 // the shift fading along a circular arc to nothing at the disc's rim.
-#include "warps/engine.h"
+#include "warps/passes.h"
 #include "warps/sampler_avx2.h"
 
 #include <stdexcept>
@@ -341,9 +341,10 @@ inline double AxisSource(double u, double f, double dir, double a, double s)
 
 // The stroke's disc column by column, columns Round(M.x - R) + 1 .. Round(M.x + R) - 1 and in
 // each the rows Round(M.y - h) + 1 .. Round(M.y + h) - 1 clipped to the area: paint(sink, g, lo,
-// n) writes rows lo .. lo + n - 1 of column g through the sink it is given. One progress step
-// per column, whether it lies in the area or not, and a reset at the end. The columns in the area
-// are shared among threads (each writes only its own column).
+// n) writes rows lo .. lo + n - 1 of column g through the sink it is given (any part of the
+// column's rows). One progress step per column, whether it lies in the area or not, and a reset
+// at the end. The columns in the area are shared among threads (each writes only its own
+// column).
 template <class Sink, class Paint>
 void EachColumn(Sink& sink, const Stroke& st, Paint&& paint)
 {
@@ -359,12 +360,34 @@ void EachColumn(Sink& sink, const Stroke& st, Paint&& paint)
         sink.step();
     const long long rowsAtMost = std::min<long long>(RoundL(2 * st.R) + 1, area.y1 - area.y0 + 1);
     ShareLines(sink, int(to - from + 1), (to - from + 1) * rowsAtMost, [&](auto& band, int begin, int end) {
-        for (long long g = from + begin; g < from + end; ++g) {
-            const double h = std::sqrt(R2 - (st.mx - g) * (st.mx - g));
-            long long lo = RoundL(st.my - h) + 1, hi = RoundL(st.my + h) - 1;
-            if (area.clipRows(lo, hi))
-                paint(band, g, lo, int(hi - lo + 1));
-            band.step();
+        // In blocks of columns, each across its rows in pieces, as the click warps' disc.
+        for (long long g0 = from + begin; g0 < from + end; g0 += detail::kBlockLines) {
+            const long long g1 = std::min<long long>(from + end, g0 + detail::kBlockLines);
+            long long rows[detail::kBlockLines][2];
+            long long first = 0, last = -1;
+            for (long long g = g0; g < g1; ++g) {
+                const double h = std::sqrt(R2 - (st.mx - g) * (st.mx - g));
+                long long lo = RoundL(st.my - h) + 1, hi = RoundL(st.my + h) - 1;
+                if (!area.clipRows(lo, hi)) {
+                    lo = 0;
+                    hi = -1;
+                } else {
+                    first = first > last ? lo : std::min(first, lo);
+                    last = std::max(last, hi);
+                }
+                rows[g - g0][0] = lo;
+                rows[g - g0][1] = hi;
+            }
+            for (long long p0 = first; p0 <= last; p0 += detail::kBlockPiece) {
+                const long long p1 = std::min(last, p0 + detail::kBlockPiece - 1);
+                for (long long g = g0; g < g1; ++g) {
+                    const long long lo = std::max(rows[g - g0][0], p0), hi = std::min(rows[g - g0][1], p1);
+                    if (lo <= hi)
+                        paint(band, g, lo, int(hi - lo + 1));
+                }
+            }
+            for (long long g = g0; g < g1; ++g)
+                band.step();
         }
     });
     for (long long g = std::max(to + 1, first); g <= last; ++g)
