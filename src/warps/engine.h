@@ -118,10 +118,10 @@ public:
             bpl_ = dst.bytesPerLine();
         }
     }
-    // A sink for one band of lines on another thread: the same source and destination, its own
-    // room for runs, count and progress.
+    // A sink for one band of lines on another thread: the same source and destination (which
+    // the whole sink keeps while its bands run), its own room for runs, count and progress.
     ColourSink(const ColourSink& whole, WarpProgress& progress)
-        : SinkBase(whole.area(), progress), source_(whole.source_), view_(whole.view_), ox_(whole.ox_),
+        : SinkBase(whole.area(), progress), view_(whole.view_), ox_(whole.ox_),
           oy_(whole.oy_), bits_(whole.bits_), bpl_(whole.bpl_), kernel_(whole.kernel_)
     {
     }
