@@ -1,12 +1,18 @@
 // Speed of the warp engine: every click warp and the smear at radius 50, 200 and 500 at the
 // centre of the 605 x 469 sample and of the 24-megapixel photo, as destination pixels written
-// per second; and what a whole-picture copy per warp costs against the region form.
+// per second; what a whole-picture copy per warp costs against the region form; and the spherical
+// expand of radius 1900 on the photo against OpenCV's one-core remap of the same disc with its
+// map worked out beforehand (the yardstick for the sampler's speed).
+#include "picture/parallel.h"
 #include "picture/picture.h"
 #include "warps/warps.h"
 
 #include <benchmark/benchmark.h>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <QImage>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -106,6 +112,67 @@ void BM_Frame(benchmark::State& state, bool regionForm, bool large)
     }
 }
 
+// The spherical expand of radius 1900 at the centre of the 24-megapixel photo (the brush at 475
+// at 25 % zoom), as the editor runs it: the warp's square copied out of the picture first.
+// Run with PULLFACE_THREADS=1 and 2 to compare the thread counts; the CPU time is that of every
+// thread.
+void BM_LargeExpand(benchmark::State& state)
+{
+    const QImage& src = Picture(true);
+    const int X = src.width() / 2, Y = src.height() / 2, r = 1900, d = DepthFor(WarpKind::Sphericalpengzhang, r);
+    const QRect box = pf::WarpBounds(X, Y, r, src.size());
+    QImage dst = src.copy(box);
+    pf::WarpProgress none;
+    std::int64_t pixels = 0;
+    for (auto _ : state) {
+        pixels += pf::ApplyWarp(WarpKind::Sphericalpengzhang, src, dst, box.topLeft(), X, Y, r, d, none);
+        benchmark::ClobberMemory();
+    }
+    state.counters["threads"] = pf::WorkerThreads();
+    state.counters["pixels"] = benchmark::Counter(double(pixels), benchmark::Counter::kIsRate);
+}
+
+// The yardstick: OpenCV's remap (bilinear, edge pixels repeated) of the same 3800 x 3800 square
+// on one core, its map holding the expand's source of every pixel (the pixel itself outside the
+// disc), worked out before timing starts, as 32-bit float pairs or in OpenCV's own fixed-point
+// form (CV_16SC2 with its interpolation table).
+void BM_RemapReference(benchmark::State& state, bool fixedPoint)
+{
+    const QImage& src = Picture(true);
+    const int X = src.width() / 2, Y = src.height() / 2, r = 1900, d = DepthFor(WarpKind::Sphericalpengzhang, r);
+    const QRect box = pf::WarpBounds(X, Y, r, src.size());
+    const double R = (double(r) * r + double(d) * d) / (2.0 * d), c = R - d;
+    cv::Mat map(box.height(), box.width(), CV_32FC2);
+    for (int y = 0; y < box.height(); ++y) {
+        auto* row = map.ptr<cv::Vec2f>(y);
+        for (int x = 0; x < box.width(); ++x) {
+            const double dx = box.left() + x - X, dy = box.top() + y - Y;
+            double sx = X + dx, sy = Y + dy;
+            if (dx * dx + dy * dy < double(r) * r) {
+                const double k = c / std::sqrt(R * R - dx * dx - dy * dy);
+                sx = X + dx * k;
+                sy = Y + dy * k;
+            }
+            row[x] = cv::Vec2f(float(sx), float(sy));
+        }
+    }
+    cv::Mat map1 = map, map2;
+    if (fixedPoint)
+        cv::convertMaps(map, cv::Mat(), map1, map2, CV_16SC2);
+    const cv::Mat in(src.height(), src.width(), CV_8UC3, const_cast<uchar*>(src.constBits()),
+                     size_t(src.bytesPerLine()));
+    cv::Mat out(box.height(), box.width(), CV_8UC3);
+    const int threadsBefore = cv::getNumThreads();
+    cv::setNumThreads(1);
+    for (auto _ : state) {
+        cv::remap(in, out, map1, map2, cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+        benchmark::ClobberMemory();
+    }
+    cv::setNumThreads(threadsBefore);
+    state.counters["pixels"] =
+        benchmark::Counter(double(box.width()) * box.height() * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 const struct {
     WarpKind kind;
     const char* name;
@@ -131,6 +198,14 @@ const bool registered = [] {
                 ->Unit(benchmark::kMicrosecond);
         }
     }
+    benchmark::RegisterBenchmark("Warp/Sphericalpengzhang/large24mp/r1900", BM_LargeExpand)
+        ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("Reference/opencv_remap_one_core/float_map/r1900", BM_RemapReference, false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Reference/opencv_remap_one_core/fixed_point_map/r1900", BM_RemapReference, true)
+        ->Unit(benchmark::kMillisecond);
     for (bool large : {false, true})
         for (bool region : {false, true})
             benchmark::RegisterBenchmark(

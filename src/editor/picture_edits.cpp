@@ -1,5 +1,7 @@
 #include "editor/picture_edits.h"
 
+#include "picture/parallel.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -19,8 +21,13 @@ QImage ScratchCopy(const QImage& picture, const QRect& box)
         scratch = AllocatePicture(std::max(box.width(), 1024), std::max(box.height(), 1024));
     QImage part(scratch.bits(), box.width(), box.height(), bpl, PictureFormat);
     const size_t bytes = size_t(box.width()) * 3;
-    for (int y = 0; y < box.height(); ++y)
-        std::memcpy(part.scanLine(y), picture.constScanLine(box.top() + y) + 3 * qsizetype(box.left()), bytes);
+    uchar* const out = part.bits();
+    const uchar* const in = picture.constBits() + box.top() * picture.bytesPerLine() + 3 * qsizetype(box.left());
+    const qsizetype inStride = picture.bytesPerLine();
+    ParallelRows(box.height(), RowGrain(box.width()), [&](int begin, int end) {
+        for (int y = begin; y < end; ++y)
+            std::memcpy(out + y * bpl, in + y * inStride, bytes);
+    });
     return part;
 }
 
@@ -29,8 +36,16 @@ QImage ScratchCopy(const QImage& picture, const QRect& box)
 void PastePart(QImage& picture, const QImage& part, QPoint origin)
 {
     const size_t bytes = size_t(part.width()) * 3;
-    for (int y = 0; y < part.height(); ++y)
-        std::memcpy(picture.scanLine(origin.y() + y) + 3 * qsizetype(origin.x()), part.constScanLine(y), bytes);
+    if (bytes == 0 || part.height() == 0)
+        return;
+    uchar* const out = picture.bits() + origin.y() * picture.bytesPerLine() + 3 * qsizetype(origin.x());
+    const qsizetype outStride = picture.bytesPerLine();
+    const uchar* const in = part.constBits();
+    const qsizetype inStride = part.bytesPerLine();
+    ParallelRows(part.height(), RowGrain(part.width()), [&](int begin, int end) {
+        for (int y = begin; y < end; ++y)
+            std::memcpy(out + y * outStride, in + y * inStride, bytes);
+    });
 }
 
 QRect WarpInPlace(QImage& picture, WarpKind kind, int X, int Y, int r, int d, WarpProgress& progress,

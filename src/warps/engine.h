@@ -3,6 +3,7 @@
 // the other tells a visitor. At the end, the engine's one hook for looking inside.
 #pragma once
 
+#include "picture/parallel.h"
 #include "warps/sampler.h"
 #include "warps/warps.h"
 
@@ -11,8 +12,11 @@
 #include <QRect>
 #include <QSize>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace pf::detail {
@@ -114,6 +118,13 @@ public:
             bpl_ = dst.bytesPerLine();
         }
     }
+    // A sink for one band of lines on another thread: the same source and destination (which
+    // the whole sink keeps while its bands run), its own room for runs, count and progress.
+    ColourSink(const ColourSink& whole, WarpProgress& progress)
+        : SinkBase(whole.area(), progress), view_(whole.view_), ox_(whole.ox_),
+          oy_(whole.oy_), bits_(whole.bits_), bpl_(whole.bpl_), kernel_(whole.kernel_)
+    {
+    }
 
     void run(long long x, long long y, int stepX, int stepY, int n, const double* xs, const double* ys,
              Read read = Read::Blended)
@@ -157,6 +168,59 @@ private:
     qsizetype bpl_ = 0;
     const SampleRunForm kernel_ = PickSampleRun(view_);
 };
+
+// ---- Sharing a pass among threads ----------------------------------------------------------
+
+// Below this many pixels a pass stays on the calling thread: handing bands to other threads
+// would cost more than it saves. Bands hold at least this many pixels, too.
+inline constexpr long long kBandPixels = 1 << 15;
+
+// Counts the steps of a band run away from the calling thread.
+struct CountedSteps final : WarpProgress {
+    long long steps = 0;
+    void step() override { ++steps; }
+};
+
+// Runs lines [0, count) of a pass, line i doing body(sink, i, i + 1)'s work and stepping its
+// progress through the sink it is given: body(sink, begin, end) works the lines begin .. end - 1.
+// `pixels` (about how many the pass writes) decides whether the lines are shared among threads
+// (ParallelRows) or all worked here, on `sink` itself; each line must write only pixels of its
+// own. Shared, each band works on a sink of its own and counts its steps, which the calling
+// thread passes on to the sink's progress as bands finish (progress is never told from another
+// thread) and in full before returning, so the steps come in the same number either way.
+// Sinks that tell a visitor always work here.
+template <class Sink, class Body>
+void ShareLines(Sink& sink, int count, long long pixels, Body&& body)
+{
+    if (count <= 0)
+        return;
+    if constexpr (std::is_same_v<Sink, ColourSink>) {
+        if (pixels >= 2 * kBandPixels && count > 1 && WorkerThreads() > 1) {
+            const long long perLine = std::max<long long>(1, pixels / count);
+            const int grain = int(std::clamp<long long>(kBandPixels / perLine, 1, count));
+            const std::thread::id caller = std::this_thread::get_id();
+            std::atomic<long long> done{0}, written{0};
+            long long told = 0;  // on the calling thread only
+            auto tell = [&] {
+                for (const long long now = done.load(std::memory_order_acquire); told < now; ++told)
+                    sink.step();
+            };
+            ParallelRows(count, grain, [&](int begin, int end) {
+                CountedSteps steps;
+                ColourSink band(sink, steps);
+                body(band, begin, end);
+                written.fetch_add(band.written(), std::memory_order_relaxed);
+                done.fetch_add(steps.steps, std::memory_order_release);
+                if (std::this_thread::get_id() == caller)
+                    tell();
+            });
+            tell();
+            sink.addWritten(written.load(std::memory_order_relaxed));
+            return;
+        }
+    }
+    body(sink, 0, count);
+}
 
 // ---- Looking inside -----------------------------------------------------------------------
 // For tests and for checking the engine against other code: which destination pixels a warp or

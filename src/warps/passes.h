@@ -155,11 +155,17 @@ void LineRun(Sink& sink, const Frame& f, const Warp& warp, const UTable& table, 
         sink.run(p, s.lo, 0, 1, n, sp.xs, sp.ys);
 }
 
-// The disc: for t = 0 or 1 up to r - 1, the lines at a - t and a + t (columns; rows: b -+ t),
-// each over the pair's range clipped to the area, in one run or in the runs before and after
-// the centre line. kStepsPerLine progress steps per line, whether it lies in the area or not.
+// The disc is worked in blocks of kBlockLines pairs of lines, each block across its lines in
+// pieces of kBlockPiece pixels along them: the pixels a piece writes and reads lie close together
+// in memory, which on a large picture saves the cache and address translation misses of walking
+// whole columns one after the other.
+inline constexpr int kBlockLines = 24;
+inline constexpr int kBlockPiece = 64;
+
+// The lines at distances tBegin .. tEnd - 1 of the disc (see DiscPass), with their steps, the
+// steps of a block's lines told once the block is done.
 template <class Sink, class Warp>
-void DiscPass(Sink& sink, const Frame& f, const Warp& mapping)
+void DiscLines(Sink& sink, const Frame& f, const Warp& mapping, long long tBegin, long long tEnd)
 {
     const Warp warp = mapping;  // a copy the runs' stores cannot touch: its values stay in registers
     constexpr bool rows = Warp::kLines == Lines::Rows;
@@ -169,24 +175,41 @@ void DiscPass(Sink& sink, const Frame& f, const Warp& mapping)
     auto hasLine = [&](long long p) { return rows ? area.hasRow(p) : area.hasColumn(p); };
     // Room for the distances one pair needs at once inside the area.
     const size_t extent = size_t(std::max(area.x1 - area.x0, area.y1 - area.y0) + 2);
-    UTable table(std::max<size_t>(1, std::min<size_t>(extent, size_t(f.r) + 1)));
+    const size_t room = std::max<size_t>(1, std::min<size_t>(extent, size_t(f.r) + 1));
+    const int blockLines = int(std::min<long long>(kBlockLines, tEnd - tBegin));
+    std::vector<UTable> tables;
+    tables.reserve(size_t(std::max(blockLines, 0)));
+    for (int i = 0; i < blockLines; ++i)
+        tables.emplace_back(room);
+    struct Pair {
+        Span runs[2];
+        bool worked = false;
+    };
+    Pair pairs[kBlockLines];
 
-    for (long long t = Warp::kCentreLine ? 0 : 1; t < f.r; ++t) {
-        if (hasLine(across - t) || hasLine(across + t)) {
+    for (long long tb = tBegin; tb < tEnd; tb += kBlockLines) {
+        const long long te = std::min(tEnd, tb + kBlockLines);
+        // Each pair's runs and values; the block's extent along the lines.
+        long long first = 0, last = -1;
+        bool any = false;
+        for (long long t = tb; t < te; ++t) {
+            Pair& pair = pairs[t - tb];
+            pair = Pair{};
+            if (!hasLine(across - t) && !hasLine(across + t))
+                continue;
             const auto line = warp.line(t);
             long long lo = line.lo, hi = line.hi;
-            Span runs[2];
-            if (rows ? area.clipColumns(lo, hi) : area.clipRows(lo, hi)) {
-                if (Warp::kCentreLine) {
-                    runs[0] = {lo, hi};
-                } else {
-                    runs[0] = {lo, std::min(hi, along - 1)};
-                    runs[1] = {std::max(lo, along + 1), hi};
-                }
+            if (!(rows ? area.clipColumns(lo, hi) : area.clipRows(lo, hi)))
+                continue;
+            if (Warp::kCentreLine) {
+                pair.runs[0] = {lo, hi};
+            } else {
+                pair.runs[0] = {lo, std::min(hi, along - 1)};
+                pair.runs[1] = {std::max(lo, along + 1), hi};
             }
             // The distances from the centre line the runs hold.
             long long uLo = -1, uHi = -1;
-            for (const Span& s : runs) {
+            for (const Span& s : pair.runs) {
                 if (s.empty())
                     continue;
                 const long long near = s.lo > along ? s.lo - along : s.hi < along ? along - s.hi : 0;
@@ -194,21 +217,74 @@ void DiscPass(Sink& sink, const Frame& f, const Warp& mapping)
                 uLo = uLo < 0 ? near : std::min(uLo, near);
                 uHi = std::max(uHi, far);
             }
-            if (uLo >= 0) {
-                table.fill(uLo, uHi, line.values);
-                for (int side : {-1, 1}) {
+            if (uLo < 0)
+                continue;
+            tables[size_t(t - tb)].fill(uLo, uHi, line.values);
+            pair.worked = true;
+            first = any ? std::min(first, lo) : lo;
+            last = any ? std::max(last, hi) : hi;
+            any = true;
+        }
+        for (long long p0 = first; any && p0 <= last; p0 += kBlockPiece) {
+            const long long p1 = std::min(last, p0 + kBlockPiece - 1);
+            for (int side : {-1, 1}) {
+                for (long long t = tb; t < te; ++t) {
+                    const Pair& pair = pairs[t - tb];
                     const long long p = across + side * t;
-                    if (!hasLine(p) || (t == 0 && side > 0))
+                    if (!pair.worked || !hasLine(p) || (t == 0 && side > 0))
                         continue;
-                    for (const Span& s : runs)
-                        if (!s.empty())
-                            LineRun<rows>(sink, f, warp, table, p, s);
+                    for (const Span& s : pair.runs) {
+                        const Span piece{std::max(s.lo, p0), std::min(s.hi, p1)};
+                        if (!piece.empty())
+                            LineRun<rows>(sink, f, warp, tables[size_t(t - tb)], p, piece);
+                    }
                 }
             }
         }
-        for (int i = 0; i < (t == 0 ? 1 : 2) * Warp::kStepsPerLine; ++i)
-            sink.step();
+        for (long long t = tb; t < te; ++t)
+            for (int i = 0; i < (t == 0 ? 1 : 2) * Warp::kStepsPerLine; ++i)
+                sink.step();
     }
+}
+
+// The disc: for t = 0 or 1 up to r - 1, the lines at a - t and a + t (columns; rows: b -+ t),
+// each over the pair's range clipped to the area, in one run or in the runs before and after
+// the centre line. kStepsPerLine progress steps per line, whether it lies in the area or not.
+// The pairs at distances whose lines reach into the area are shared among threads (each pair
+// writes its own two lines); the steps of the others are told here.
+template <class Sink, class Warp>
+void DiscPass(Sink& sink, const Frame& f, const Warp& warp)
+{
+    constexpr bool rows = Warp::kLines == Lines::Rows;
+    const long long tFirst = Warp::kCentreLine ? 0 : 1;
+    if (tFirst >= f.r)
+        return;
+    const Area& area = sink.area();
+    const long long across = rows ? f.b : f.a;
+    const long long lo = rows ? area.y0 : area.x0, hi = rows ? area.y1 : area.x1;
+    // The distances t whose lines a -+ t (b -+ t) can lie in the area: tNear .. tFar.
+    long long tNear = tFirst, tFar = tFirst - 1;
+    if (lo <= hi && area.x0 <= area.x1) {
+        tNear = std::max(tFirst, across < lo ? lo - across : across > hi ? across - hi : 0);
+        tFar = std::min<long long>(f.r - 1, std::max(across - lo, hi - across));
+    }
+    if (tNear > tFar)
+        tNear = tFar = f.r;  // none: every line just steps
+    else
+        tFar += 1;           // from here on: one past the last
+    auto skip = [&](long long from, long long to) {
+        for (long long t = from; t < to; ++t)
+            for (int i = 0; i < (t == 0 ? 1 : 2) * Warp::kStepsPerLine; ++i)
+                sink.step();
+    };
+    skip(tFirst, tNear);
+    // About the pixels the pass writes: the part of the dome's square inside the area.
+    const long long side = 2 * (tFar - tNear);
+    const long long length = std::min<long long>(2LL * f.r, (rows ? area.x1 - area.x0 : area.y1 - area.y0) + 1);
+    ShareLines(sink, int(tFar - tNear), side * length, [&](auto& band, int begin, int end) {
+        DiscLines(band, f, warp, tNear + begin, tNear + end);
+    });
+    skip(tFar, f.r);
 }
 
 // Row b from a - r + 1 to a + r - 1 and column a from b - r + 1 to b + r - 1, each without the

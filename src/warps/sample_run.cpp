@@ -37,6 +37,9 @@ __attribute__((target("avx2"))) std::int64_t SampleRunAvx2(const SourceView& s, 
     const avx2::Sampler sampler(s);
     std::int64_t written = 0;
     int j = 0;
+    if (sampler.eightAtOnce())
+        for (; j + 8 <= n; j += 8)
+            written += sampler.sample8(xs + j, ys + j, out, stride);
     for (; j + 4 <= n; j += 4)
         written += sampler.sample4(_mm256_loadu_pd(xs + j), _mm256_loadu_pd(ys + j), out, stride);
     for (; j < n; ++j, out += stride)

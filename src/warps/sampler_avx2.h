@@ -36,8 +36,106 @@ public:
         : bits_(s.bits), bpl_(s.bpl), rowStep_(s.rowStep), lastRow_(s.lastRow), rowHi_(s.rowHi), colHi_(s.colHi),
           // Reading four bytes at the pixel after x0 takes one byte past it: harmless while that
           // byte is still in the row, which holds for x0 < lastSafe.
-          lastSafe_(3 * s.width < s.bpl ? s.width : s.width - 2)
+          lastSafe_(3 * s.width < s.bpl ? s.width : s.width - 2),
+          // sample8 finds its pixels by 32-bit byte offsets from the first.
+          offsets32_(qsizetype(s.height) * s.bpl < (qsizetype(1) << 31))
     {
+    }
+
+    // Whether sample8 can serve this picture (its bytes lie within 2 GB).
+    bool eightAtOnce() const { return offsets32_; }
+
+    // Samples the eight positions (xs[k], ys[k]) into out, out + stride, ... (out moves on by
+    // eight strides); a position that is no number leaves its pixel. Returns the pixels written.
+    //
+    // The eight pixels are blended at once, one channel of all eight in the lanes of a register,
+    // in single precision from the weights rounded to single precision. Every product and sum
+    // there has nonnegative operands, so each channel's value lies within a relative 6 u of the
+    // blend with the double weights (u = 2^-24: two roundings of a weight, two products, two
+    // sums), i.e. within 6 * 2^-24 * 255 < 1e-4 of it; that blend in turn lies within 1e-12 of
+    // the extended blend that defines the result. A value farther than 0.5 - 2^-12 from the
+    // nearest whole number is therefore closer to that number than the extended blend can be to
+    // a half, and rounds to what the extended blend rounds to. A pixel with a channel nearer to
+    // a half than that is blended again by the one-pixel form, in double and, at a tie, in
+    // extended precision; so the bytes are those of the portable form.
+    PF_AVX2_INLINE int sample8(const double* xs, const double* ys, uchar*& out, qsizetype stride) const
+    {
+        __m256d x[2] = {_mm256_loadu_pd(xs), _mm256_loadu_pd(xs + 4)};
+        __m256d y[2] = {_mm256_loadu_pd(ys), _mm256_loadu_pd(ys + 4)};
+        const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0);
+        const __m256d lastRow = _mm256_set1_pd(lastRow_), rowHi = _mm256_set1_pd(rowHi_), colHi = _mm256_set1_pd(colHi_);
+        __m128 w[4][2];  // wy0, wy1, wx0, wx1 of each half, in single precision
+        __m128i row[2], col[2];
+        int skip = 0;
+        for (int h = 0; h < 2; ++h) {
+            skip |= _mm256_movemask_pd(_mm256_cmp_pd(x[h], y[h], _CMP_UNORD_Q)) << (4 * h);
+            // Clamped as sample4 clamps.
+            const __m256d yNonNegative = _mm256_cmp_pd(y[h], zero, _CMP_GE_OQ);
+            const __m256d yInside = _mm256_and_pd(yNonNegative, _mm256_cmp_pd(y[h], lastRow, _CMP_LT_OQ));
+            const __m256d yc = _mm256_blendv_pd(_mm256_blendv_pd(zero, rowHi, yNonNegative), y[h], yInside);
+            __m256d xc = _mm256_blendv_pd(zero, x[h], _mm256_cmp_pd(x[h], zero, _CMP_GE_OQ));
+            xc = _mm256_blendv_pd(xc, colHi, _mm256_cmp_pd(xc, colHi, _CMP_GT_OQ));
+            const __m256d y0 = _mm256_round_pd(yc, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+            const __m256d x0 = _mm256_round_pd(xc, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+            w[0][h] = _mm256_cvtpd_ps(_mm256_sub_pd(_mm256_add_pd(y0, one), yc));
+            w[1][h] = _mm256_cvtpd_ps(_mm256_sub_pd(yc, y0));
+            w[2][h] = _mm256_cvtpd_ps(_mm256_sub_pd(_mm256_add_pd(x0, one), xc));
+            w[3][h] = _mm256_cvtpd_ps(_mm256_sub_pd(xc, x0));
+            row[h] = _mm256_cvttpd_epi32(y0);
+            col[h] = _mm256_cvttpd_epi32(x0);
+        }
+        const __m256 wy0 = _mm256_set_m128(w[0][1], w[0][0]), wy1 = _mm256_set_m128(w[1][1], w[1][0]);
+        const __m256 wx0 = _mm256_set_m128(w[2][1], w[2][0]), wx1 = _mm256_set_m128(w[3][1], w[3][0]);
+        const __m256i offset =
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_set_m128i(row[1], row[0]), _mm256_set1_epi32(int(bpl_))),
+                             _mm256_mullo_epi32(_mm256_set_m128i(col[1], col[0]), _mm256_set1_epi32(3)));
+        // Four bytes from each pixel of the pair's left column, and four ending with the right
+        // column's pixel (shifted down to it): never a byte beyond the right pixel.
+        const auto at = [](const uchar* p) { return reinterpret_cast<const int*>(p); };
+        const __m256i q00 = _mm256_i32gather_epi32(at(bits_), offset, 1);
+        const __m256i q01 = _mm256_i32gather_epi32(at(bits_ + rowStep_), offset, 1);
+        const __m256i q10 = _mm256_srli_epi32(_mm256_i32gather_epi32(at(bits_ + 2), offset, 1), 8);
+        const __m256i q11 = _mm256_srli_epi32(_mm256_i32gather_epi32(at(bits_ + rowStep_ + 2), offset, 1), 8);
+        const __m256i byte = _mm256_set1_epi32(0xFF);
+        const __m256 nearHalf = _mm256_set1_ps(0.5f - 1.0f / 4096);
+        const __m256 absMask = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+        __m256i bgr = _mm256_setzero_si256();
+        __m256 suspect = _mm256_setzero_ps();
+        for (int ch = 0; ch < 3; ++ch) {
+            const int shift = 8 * ch;
+            const __m256 left = _mm256_add_ps(_mm256_mul_ps(Channel(q00, shift, byte), wy0), _mm256_mul_ps(Channel(q01, shift, byte), wy1));
+            const __m256 right =
+                _mm256_add_ps(_mm256_mul_ps(Channel(q10, shift, byte), wy0), _mm256_mul_ps(Channel(q11, shift, byte), wy1));
+            const __m256 v = _mm256_add_ps(_mm256_mul_ps(left, wx0), _mm256_mul_ps(right, wx1));
+            const __m256 r = _mm256_round_ps(v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+            suspect = _mm256_or_ps(suspect, _mm256_cmp_ps(_mm256_and_ps(_mm256_sub_ps(v, r), absMask), nearHalf, _CMP_GT_OQ));
+            bgr = _mm256_or_si256(bgr, _mm256_slli_epi32(_mm256_cvttps_epi32(r), shift));
+        }
+        const int again = _mm256_movemask_ps(suspect);
+        alignas(32) std::uint32_t colours[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(colours), bgr);
+        if ((skip | again) == 0) {  // the common case: eight pixels, no second look
+            for (int k = 0; k < 8; ++k, out += stride) {
+                const std::uint16_t bg = std::uint16_t(colours[k]);
+                std::memcpy(out, &bg, 2);
+                out[2] = static_cast<uchar>(colours[k] >> 16);
+            }
+            return 8;
+        }
+        int written = 0;
+        for (int k = 0; k < 8; ++k, out += stride) {
+            if (skip & (1 << k))
+                continue;
+            if (again & (1 << k)) {
+                blend<false>(Locate(bits_, bpl_, lastRow_, rowHi_, colHi_, xs[k], ys[k]), out);
+            } else {
+                const std::uint16_t bg = std::uint16_t(colours[k]);
+                std::memcpy(out, &bg, 2);
+                out[2] = static_cast<uchar>(colours[k] >> 16);
+            }
+            ++written;
+        }
+        return written;
     }
 
     // Samples the four positions (x, y) into out, out + stride, ... (out moves on by four
@@ -104,6 +202,12 @@ public:
     }
 
 private:
+    // The byte `shift` bits up in each lane, as a float.
+    static PF_AVX2_INLINE __m256 Channel(__m256i q, int shift, __m256i byte)
+    {
+        return _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(q, shift), byte));
+    }
+
     // The blend of one located pixel with its channels in the lanes of one register. On a pixel
     // column (wx1 = 0) or row (wy1 = 0) it reduces exactly as the portable form does, unless
     // told the full formula will do (anywhere).
@@ -152,6 +256,7 @@ private:
     qsizetype bpl_, rowStep_;
     double lastRow_, rowHi_, colHi_;
     int lastSafe_;
+    bool offsets32_;
 };
 
 }  // namespace pf::detail::avx2

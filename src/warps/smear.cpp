@@ -1,6 +1,6 @@
 // The smear brush: carries the content of a disc around the stroke half a stroke forward,
 // the shift fading along a circular arc to nothing at the disc's rim.
-#include "warps/engine.h"
+#include "warps/passes.h"
 #include "warps/sampler_avx2.h"
 
 #include <stdexcept>
@@ -272,11 +272,25 @@ __attribute__((target("avx2"))) std::int64_t DiagonalColumnSampledAvx2(const Rul
     const __m256d step = _mm256_set_pd(3, 2, 1, 0);
     std::int64_t written = 0;
     int j = 0;
-    if (n >= 4) {
+    if (sampler.eightAtOnce()) {
+        // Eight rows' sources, then the eight pixels blended at once.
+        alignas(32) double xs[8], ys[8];
+        for (; j + 8 <= n; j += 8) {
+            __m256d sx, sy;
+            rule(_mm256_add_pd(_mm256_set1_pd(double(lo + j)), step), sx, sy);
+            _mm256_store_pd(xs, sx);
+            _mm256_store_pd(ys, sy);
+            rule(_mm256_add_pd(_mm256_set1_pd(double(lo + j + 4)), step), sx, sy);
+            _mm256_store_pd(xs + 4, sx);
+            _mm256_store_pd(ys + 4, sy);
+            written += sampler.sample8(xs, ys, out, stride);
+        }
+    }
+    if (n - j >= 4) {
         // Each step works out the next four rows' sources before sampling the current four, so
         // that the long divisions and square roots run while the sampler works.
         __m256d sx, sy;
-        rule(_mm256_add_pd(_mm256_set1_pd(double(lo)), step), sx, sy);
+        rule(_mm256_add_pd(_mm256_set1_pd(double(lo + j)), step), sx, sy);
         for (; j + 8 <= n; j += 4) {
             __m256d nx, ny;
             rule(_mm256_add_pd(_mm256_set1_pd(double(lo + j + 4)), step), nx, ny);
@@ -326,23 +340,58 @@ inline double AxisSource(double u, double f, double dir, double a, double s)
 }
 
 // The stroke's disc column by column, columns Round(M.x - R) + 1 .. Round(M.x + R) - 1 and in
-// each the rows Round(M.y - h) + 1 .. Round(M.y + h) - 1 clipped to the area: paint(g, lo, n)
-// writes rows lo .. lo + n - 1 of column g. One progress step per column, whether it lies in
-// the area or not, and a reset at the end.
+// each the rows Round(M.y - h) + 1 .. Round(M.y + h) - 1 clipped to the area: paint(sink, g, lo,
+// n) writes rows lo .. lo + n - 1 of column g through the sink it is given (any part of the
+// column's rows). One progress step per column, whether it lies in the area or not, and a reset
+// at the end. The columns in the area are shared among threads (each writes only its own
+// column).
 template <class Sink, class Paint>
 void EachColumn(Sink& sink, const Stroke& st, Paint&& paint)
 {
     const Area& area = sink.area();
     const double R2 = st.R * st.R;
-    for (long long g = FirstColumn(st); g <= LastColumn(st); ++g) {
-        if (area.hasColumn(g)) {
-            const double h = std::sqrt(R2 - (st.mx - g) * (st.mx - g));
-            long long lo = RoundL(st.my - h) + 1, hi = RoundL(st.my + h) - 1;
-            if (area.clipRows(lo, hi))
-                paint(g, lo, int(hi - lo + 1));
-        }
-        sink.step();
+    const long long first = FirstColumn(st), last = LastColumn(st);
+    long long from = std::max(first, area.x0), to = std::min(last, area.x1);  // the columns in the area
+    if (area.y0 > area.y1 || from > to) {  // none: every column just steps
+        from = last + 1;
+        to = last;
     }
+    for (long long g = first; g < from; ++g)
+        sink.step();
+    const long long rowsAtMost = std::min<long long>(RoundL(2 * st.R) + 1, area.y1 - area.y0 + 1);
+    ShareLines(sink, int(to - from + 1), (to - from + 1) * rowsAtMost, [&](auto& band, int begin, int end) {
+        // In blocks of columns, each across its rows in pieces, as the click warps' disc.
+        for (long long g0 = from + begin; g0 < from + end; g0 += detail::kBlockLines) {
+            const long long g1 = std::min<long long>(from + end, g0 + detail::kBlockLines);
+            long long rows[detail::kBlockLines][2];
+            long long first = 0, last = -1;
+            for (long long g = g0; g < g1; ++g) {
+                const double h = std::sqrt(R2 - (st.mx - g) * (st.mx - g));
+                long long lo = RoundL(st.my - h) + 1, hi = RoundL(st.my + h) - 1;
+                if (!area.clipRows(lo, hi)) {
+                    lo = 0;
+                    hi = -1;
+                } else {
+                    first = first > last ? lo : std::min(first, lo);
+                    last = std::max(last, hi);
+                }
+                rows[g - g0][0] = lo;
+                rows[g - g0][1] = hi;
+            }
+            for (long long p0 = first; p0 <= last; p0 += detail::kBlockPiece) {
+                const long long p1 = std::min(last, p0 + detail::kBlockPiece - 1);
+                for (long long g = g0; g < g1; ++g) {
+                    const long long lo = std::max(rows[g - g0][0], p0), hi = std::min(rows[g - g0][1], p1);
+                    if (lo <= hi)
+                        paint(band, g, lo, int(hi - lo + 1));
+                }
+            }
+            for (long long g = g0; g < g1; ++g)
+                band.step();
+        }
+    });
+    for (long long g = std::max(to + 1, first); g <= last; ++g)
+        sink.step();
     sink.reset();
 }
 
@@ -352,11 +401,11 @@ void PaintStroke(Sink& sink, const Stroke& st, int B)
     const Rule q = MakeRule(st, B);
     // Rows lo .. lo + n - 1 of column g through the sink, their sources from
     // fill(px, lo, n, xs, ys) with px the column as a real.
-    auto sourced = [&sink](auto fill) {
-        return [&sink, fill](long long g, long long lo, int n) {
-            const detail::RunSpace sp = sink.space(n);
+    auto sourced = [](auto fill) {
+        return [fill](auto& out, long long g, long long lo, int n) {
+            const detail::RunSpace sp = out.space(n);
             fill(double(g), lo, n, sp.xs, sp.ys);
-            sink.run(g, lo, 0, 1, n, sp.xs, sp.ys);
+            out.run(g, lo, 0, 1, n, sp.xs, sp.ys);
         };
     };
     // a and s for a chord at squared distance w2 from the axis.
@@ -369,9 +418,9 @@ void PaintStroke(Sink& sink, const Stroke& st, int B)
 #ifdef PF_SAMPLER_AVX2
         if constexpr (std::is_same_v<Sink, detail::ColourSink>) {
             if (detail::UseAvx2() && sink.view().width >= 2 && sink.view().height >= 2) {
-                return EachColumn(sink, st, [&](long long g, long long lo, int n) {
-                    sink.addWritten(DiagonalColumnSampledAvx2(q, sink.view(), double(g), lo, n, sink.pixel(g, lo),
-                                                              sink.bytesPerLine()));
+                return EachColumn(sink, st, [&](detail::ColourSink& out, long long g, long long lo, int n) {
+                    out.addWritten(DiagonalColumnSampledAvx2(q, out.view(), double(g), lo, n, out.pixel(g, lo),
+                                                             out.bytesPerLine()));
                 });
             }
         }

@@ -20,6 +20,10 @@
 // dst may even share its pixels with src (a plain QImage copy): dst detaches when first written,
 // and the warp always reads the untouched source. Bad arguments throw std::invalid_argument and
 // change nothing.
+//
+// A warp or smear writing more than about 64 K pixels shares its columns among the threads of
+// picture/parallel.h (PULLFACE_THREADS); smaller ones stay on the calling thread. The pixels, the
+// count written and the progress steps are the same on any number of threads.
 #pragma once
 
 #include "picture/picture.h"
@@ -50,11 +54,13 @@ constexpr int kMaxWarpCoordinate = 1 << 26;
 // Throws std::invalid_argument for a null picture or one not in PictureFormat.
 TColor xiangsujuhe(double& x, double& y, const QImage& source);
 
-// Progress of a warp. step() is called after each finished column (or row) of the passes that
-// count, an empty column included (mirror-image columns are worked together, so their steps
-// come together); reset() puts the position straight back to 0 and is called only by the
-// smear, at the end of each stroke class. Setting the position to its maximum and
-// then to 0 at the end of a click warp is the caller's job.
+// Progress of a warp. step() is called once for each finished column (or row) of the passes
+// that count, an empty column included; columns are worked in groups (mirror images together,
+// neighbours in blocks, and on large discs shared among the processor's cores), so their steps
+// come in batches as groups finish, the same number in all. reset() puts the position straight
+// back to 0 and is called only by the smear, at the end of each stroke class, after that class's
+// steps. Both are only ever called on the thread that called ApplyWarp or ApplySmear. Setting
+// the position to its maximum and then to 0 at the end of a click warp is the caller's job.
 struct WarpProgress {
     virtual ~WarpProgress() = default;
     virtual void step() {}

@@ -1,5 +1,6 @@
 // The work spread over threads gives the same pixels and the same file bytes on one thread as on
-// several: sketch filters, resampling, the history's tile copies and the file writers.
+// several: sketch filters, resampling, the warps and the smear, the history's tile copies and the
+// file writers.
 #include "editor/history.h"
 #include "picture/formats/formats.h"
 #include "picture/parallel.h"
@@ -7,11 +8,13 @@
 #include "picture/zoom.h"
 #include "sketch/sketch.h"
 #include "test_pictures.h"
+#include "warps/warps.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <thread>
 
 using namespace pf;
 
@@ -49,6 +52,41 @@ QByteArray Bytes(const QImage& p)
     return QByteArray::number(p.width()) + 'x' + QByteArray::number(p.height()) + ':' + b;
 }
 
+// A warp's or the smear's progress: its steps and resets in order, and whether any came from a
+// thread other than the caller's.
+struct Told : WarpProgress {
+    const std::thread::id caller = std::this_thread::get_id();
+    QByteArray events;
+    bool elsewhere = false;
+    void step() override { tell('s'); }
+    void reset() override { tell('r'); }
+    void tell(char what)
+    {
+        elsewhere |= std::this_thread::get_id() != caller;
+        events += what;
+    }
+};
+
+// The pixels a warp writes into the picture's copy, the count it returns and its progress, for a
+// disc of radius r around the point at (x, y) of the picture's width and height (in percent).
+QByteArray Warped(const QImage& p, WarpKind kind, int x, int y, int r)
+{
+    QImage dst = p.copy();
+    Told told;
+    const auto written = ApplyWarp(kind, p, dst, QPoint(0, 0), p.width() * x / 100, p.height() * y / 100, r, r / 3, told);
+    return Bytes(dst) + ' ' + QByteArray::number(qlonglong(written)) + ' ' + told.events + (told.elsewhere ? "!" : "");
+}
+
+// The same for a smear stroke from the middle by (dx, dy) with brush radius B.
+QByteArray Smeared(const QImage& p, int dx, int dy, int B)
+{
+    QImage dst = p.copy();
+    Told told;
+    const int cx = p.width() / 2, cy = p.height() / 2;
+    const auto written = ApplySmear(p, dst, QPoint(0, 0), cx, cy, cx + dx, cy + dy, B, told);
+    return Bytes(dst) + ' ' + QByteArray::number(qlonglong(written)) + ' ' + told.events + (told.elsewhere ? "!" : "");
+}
+
 struct Operation {
     const char* what;
     std::function<QByteArray(const QImage&)> run;
@@ -71,6 +109,20 @@ TEST(SameOnAnyThreadCount, FiltersResamplingAndWriters)
         {"PNG", [](const QImage& p) { return EncodePng(p); }},
         {"BMP", [](const QImage& p) { return EncodeBitmap(p); }},
         {"WMF", [](const QImage& p) { return EncodeMetafile(p); }},
+        {"spherical expand", [](const QImage& p) { return Warped(p, WarpKind::Sphericalpengzhang, 50, 50, 240); }},
+        {"spherical expand across an edge",
+         [](const QImage& p) { return Warped(p, WarpKind::Sphericalpengzhang, 90, 20, 260); }},
+        {"spherical shrink", [](const QImage& p) { return Warped(p, WarpKind::Sphericalshousuo, 40, 60, 230); }},
+        {"twist right", [](const QImage& p) { return Warped(p, WarpKind::Sphericalyouxuan, 50, 50, 250); }},
+        {"twist left", [](const QImage& p) { return Warped(p, WarpKind::Sphericalzuoxuan, 10, 90, 220); }},
+        {"vertical expand", [](const QImage& p) { return Warped(p, WarpKind::Verticalpengzhang, 50, 50, 240); }},
+        {"vertical shrink", [](const QImage& p) { return Warped(p, WarpKind::Verticalshousuo, 50, 50, 240); }},
+        {"horizontal expand", [](const QImage& p) { return Warped(p, WarpKind::Horizontalpengzhang, 50, 50, 240); }},
+        {"horizontal shrink", [](const QImage& p) { return Warped(p, WarpKind::Horizontalshousuo, 60, 40, 240); }},
+        {"smear down-right", [](const QImage& p) { return Smeared(p, 90, 60, 200); }},
+        {"smear up-right ending upwards", [](const QImage& p) { return Smeared(p, 10, -90, 190); }},
+        {"smear left", [](const QImage& p) { return Smeared(p, -120, 0, 200); }},
+        {"smear up", [](const QImage& p) { return Smeared(p, 0, -110, 210); }},
     };
     // Pictures of several bands; the largest makes two segments of the PNG writer's stream.
     const QImage pictures[] = {NoisePicture(517, 389, 5), SmoothPicture(1300, 600), NoisePicture(3, 2000, 6)};

@@ -2,6 +2,7 @@
 // with the engine pixel for pixel: on noise pictures of odd and even widths, clicks inside,
 // on every edge and corner and outside, radii larger than the picture, depths of 0 and above
 // the radius, tiny pictures, and destination regions of every kind.
+#include "picture/parallel.h"
 #include "picture/picture.h"
 #include "test_pictures.h"
 #include "warp_trace.h"
@@ -475,6 +476,49 @@ TEST_P(BothKernels, RandomStrokes)
         EXPECT_EQ(got.steps, want.steps);
         EXPECT_EQ(got.resets, want.resets);
     }
+}
+
+// Discs and brushes large enough to be worked in several blocks and pieces and shared among
+// threads: the same pixels and steps on one thread and on two, for clicks and strokes inside,
+// across the edges and outside the picture, and into destination regions.
+TEST_P(BothKernels, LargeDiscsOnOneAndTwoThreads)
+{
+    const QImage src = NoisePicture(331, 263, 31);
+    const struct {
+        int X, Y, r, d;
+    } clicks[] = {{165, 131, 150, 50}, {20, 250, 140, 47}, {-60, 100, 170, 60}, {300, -20, 130, 43}};
+    const QRect regions[] = {src.rect(), QRect(100, 90, 140, 70)};
+    for (const int threads : {1, 2}) {
+        SetWorkerThreadsForTesting(threads);
+        for (const auto& c : clicks)
+            for (WarpKind kind : kAllKinds) {
+                SCOPED_TRACE(::testing::Message() << threads << " threads, kind " << int(kind) << " click (" << c.X
+                                                  << ", " << c.Y << ") r " << c.r);
+                Steps want;
+                const QImage expected = PlainWarp(kind, src, c.X, c.Y, c.r, c.d, want);
+                for (const QRect& region : regions) {
+                    Steps got;
+                    QImage part = src.copy(region);
+                    ApplyWarp(kind, src, part, region.topLeft(), c.X, c.Y, c.r, c.d, got);
+                    EXPECT_TRUE(SamePixels(expected.copy(region), part));
+                    EXPECT_EQ(got.steps, want.steps);
+                }
+            }
+        const Stroke strokes[] = {{331, 263, 160, 130, 230, 180, 120}, {331, 263, 160, 130, 20, 130, 110},
+                                  {331, 263, 10, 250, 40, 100, 130},   {331, 263, 160, 130, 160, 250, 100}};
+        for (const Stroke& s : strokes) {
+            SCOPED_TRACE(::testing::Message() << threads << " threads, from (" << s.cx << ", " << s.cy << ") to ("
+                                              << s.qx << ", " << s.qy << ") B " << s.B);
+            Steps want, got;
+            const QImage expected = PlainSmear(src, s.cx, s.cy, s.qx, s.qy, s.B, want);
+            QImage dst = src.copy();
+            ApplySmear(src, dst, QPoint(0, 0), s.cx, s.cy, s.qx, s.qy, s.B, got);
+            EXPECT_TRUE(SamePixels(expected, dst));
+            EXPECT_EQ(got.steps, want.steps);
+            EXPECT_EQ(got.resets, want.resets);
+        }
+    }
+    SetWorkerThreadsForTesting(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(WarpsAgainstPlainVersion, BothKernels, ::testing::Values(false, true),

@@ -193,6 +193,45 @@ TEST(Sampler, RunFormsMatchTheSinglePixelSampler)
     }
 }
 
+// Positions whose blend lies a hair's breadth from a half, above and below it and exactly on it:
+// the run forms, which blend eight pixels at once in single precision first, round them as the
+// extended blend does.
+TEST(Sampler, RunFormsRoundNearHalvesAsTheExtendedBlend)
+{
+    QImage src = NewPicture(4, 3);
+    const int values[4][3] = {{0, 255, 17}, {101, 3, 250}, {254, 90, 1}, {7, 200, 128}};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            SetPixel(src, x, y, RGBColor(values[x][y], values[(x + 1) % 4][y], values[(x + 2) % 4][(y + 1) % 3]));
+    const detail::SourceView view(src);
+    std::vector<double> xs, ys;
+    for (int x0 = 0; x0 < 2; ++x0)
+        for (int y0 = 0; y0 < 2; ++y0)
+            for (int k = 0; k < 255; k += 3)
+                for (const double hair : {0.0, 1e-3, -1e-3, 1e-4, -1e-4, 3e-5, -3e-5, 1e-6, -1e-6, 1e-9, -1e-9}) {
+                    // Along the pair's upper row the red channel goes from a to b: a position
+                    // putting it at k + 0.5 + hair, then the same on a column and inside.
+                    const int a = values[x0][y0], b = values[x0 + 1][y0];
+                    if (a == b)
+                        continue;
+                    const double f = (k + 0.5 + hair - a) / (b - a);
+                    if (f <= 0 || f >= 1)
+                        continue;
+                    xs.insert(xs.end(), {x0 + f, double(x0), x0 + f});
+                    ys.insert(ys.end(), {double(y0), y0 + f, y0 + f / 3});
+                }
+    const int n = int(xs.size());
+    ASSERT_GT(n, 500);
+    QImage canvas = NewPicture(n, 1);
+    canvas.fill(Qt::white);
+    EXPECT_EQ(detail::SampleRunAvx2(view, xs.data(), ys.data(), n, canvas.bits(), 3), n);
+    for (int j = 0; j < n; ++j) {
+        double x = xs[size_t(j)], y = ys[size_t(j)];
+        ASSERT_EQ(GetPixel(canvas, j, 0), detail::Sample(x, y, src, detail::Precision::Extended))
+            << "at " << xs[size_t(j)] << ", " << ys[size_t(j)];
+    }
+}
+
 TEST(Sampler, TinyPicturesGiveTheirOnePixelOrLine)
 {
     QImage one = NewPicture(1, 1);
