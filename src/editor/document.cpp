@@ -32,7 +32,12 @@ void Document::put(const QImage& picture)
 void Document::open(const QImage& picture)
 {
     // A copy of its own, so that the first edit of the picture doesn't have to copy it.
-    openedPicture = picture.copy();
+    open(picture, picture.copy());
+}
+
+void Document::open(const QImage& picture, QImage openedCopy)
+{
+    openedPicture = std::move(openedCopy);
     put(picture);
     reset();
     openedNumber_ = savedNumber_ = current();

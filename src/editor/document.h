@@ -55,6 +55,8 @@ public:
     // A picture that was opened (or made anew: crop, resize, paste): it replaces the picture
     // and the history starts again from it. `opened` also makes it Restore's target.
     void open(const QImage& picture);
+    // The same with a copy of the picture made beforehand (on a job's thread) for Restore's target.
+    void open(const QImage& picture, QImage openedCopy);
     void startOver(const QImage& picture);
     // Restore: back to the picture as opened, history started again. `copy`: a copy of
     // openedPicture made beforehand (on a job's thread); without it the copy is made here.

@@ -125,6 +125,7 @@ Editor& CreateForms()
     e.recovery = new Recovery(e.document);
     // A long job: the status bar shows it from half a second on, with its progress; a warp's
     // progress shows on the tools panel's bar too.
+    QObject::connect(e.jobs, &Jobs::started, main, &TForm1::JobStarted);
     QObject::connect(e.jobs, &Jobs::showBusy, main, &TForm1::ShowBusy);
     QObject::connect(e.jobs, &Jobs::progressed, main, &TForm1::ShowProgress);
     QObject::connect(e.jobs, &Jobs::idle, main, &TForm1::HideBusy);

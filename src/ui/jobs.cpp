@@ -89,6 +89,7 @@ void Jobs::start(Job job)
     cursorTimer_.start();
     showTimer_.start();
     pollTimer_.start();
+    emit started(r->job.name, r->job.cancellable);
     pool_.start([this, r] {
         try {
             r->job.work(r->context);
@@ -126,10 +127,8 @@ void Jobs::finished()
         QGuiApplication::restoreOverrideCursor();
         cursorShown_ = false;
     }
-    if (shown_) {
-        shown_ = false;
-        emit idle();
-    }
+    shown_ = false;
+    emit idle();
     if (r->error)
         Guard([&] { r->job.failed(r->error); });
     else

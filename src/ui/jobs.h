@@ -94,11 +94,13 @@ public:
     static constexpr int ShowDelayMs = 500;
 
 signals:
+    // A job started (not a quick one): whether it can be cancelled.
+    void started(const QString& name, bool cancellable);
     // A job has run for ShowDelayMs: its name, and whether it can be cancelled.
     void showBusy(const QString& name, bool cancellable);
     // Progress of the job shown (total 0: unknown), every few tens of ms.
     void progressed(int done, int total);
-    // No job runs any more (hide what showBusy showed).
+    // The job ended (hide what showBusy showed).
     void idle();
     // A command was put to wait behind a running job (its name).
     void commandWaits(const QString& jobName);

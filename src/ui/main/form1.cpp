@@ -311,6 +311,8 @@ void TForm1::RenewClick()
     });
 }
 
+void TForm1::JobStarted(const QString&, bool cancellable) { CancelJob->setEnabled(cancellable); }
+
 void TForm1::ShowBusy(const QString& name, bool cancellable)
 {
     BusyLabel->setText(name + QStringLiteral("..."));
@@ -318,7 +320,6 @@ void TForm1::ShowBusy(const QString& name, bool cancellable)
     BusyLabel->show();
     BusyBar->show();
     BusyCancel->setVisible(cancellable);
-    CancelJob->setEnabled(cancellable);
 }
 
 void TForm1::ShowProgress(int done, int total)

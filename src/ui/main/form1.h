@@ -75,6 +75,7 @@ public:
     QProgressBar* BusyBar = nullptr;
     QToolButton* BusyCancel = nullptr;
     QAction* CancelJob = nullptr;          // Esc
+    void JobStarted(const QString& name, bool cancellable);   // Esc stops it from the start
     void ShowBusy(const QString& name, bool cancellable);
     void ShowProgress(int done, int total);
     void HideBusy();

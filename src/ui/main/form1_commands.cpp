@@ -48,14 +48,19 @@ void TForm1::OpenPictureFile()
 void TForm1::LoadIntoPicture(const QString& fileName)
 {
     // Decoded away from the window: a large photo takes a while, and the user may stop it.
-    auto loaded = std::make_shared<QImage>();
+    // (Restore's copy of the picture is made there too.)
+    auto loaded = std::make_shared<std::pair<QImage, QImage>>();
     Jobs::Job job;
     job.name = "Opening " + QFileInfo(fileName).fileName();
     job.cancellable = true;
-    job.work = [fileName, loaded](JobContext& context) { *loaded = LoadPictureIsolated(fileName, context.cancel()); };
+    job.work = [fileName, loaded](JobContext& context) {
+        QImage picture = LoadPictureIsolated(fileName, context.cancel());
+        loaded->second = picture.copy();
+        loaded->first = std::move(picture);
+    };
     job.done = [this, fileName, loaded] {
-        doc_->open(*loaded);
-        *loaded = QImage();
+        doc_->open(loaded->first, std::move(loaded->second));
+        *loaded = {};
         SetFileName(fileName);
         emit pictureOpened();
     };

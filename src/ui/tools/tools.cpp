@@ -320,8 +320,23 @@ void TTools::TrackBar8Change()
 void TTools::TabbedNotebook1Change(int newPage)
 {
     const ToolPage page = ToolPage(newPage);
-    // The sketch page's edge map is made from the picture as the jobs under way leave it.
-    jobs_->whenIdle([this, page] { EnterPage(*doc_, page); });
+    // The sketch page's edge map is made from the picture as the jobs under way leave it, on a
+    // copy of the picture away from the window when it is large.
+    jobs_->whenIdle([this, page] {
+        QImage picture = doc_->picture();
+        auto edges = std::make_shared<QImage>();
+        Jobs::Job job;
+        job.name = QStringLiteral("Preparing the sketch tools");
+        job.quick = qint64(picture.width()) * picture.height() <= Jobs::QuickPixels;
+        job.work = [picture, page, edges](JobContext&) mutable {
+            Document::EditCopy(std::move(picture), QImage(), [&](Document& d) {
+                EnterPage(d, page);
+                *edges = d.edgeMap;
+            });
+        };
+        job.done = [this, edges] { doc_->edgeMap = std::move(*edges); };
+        jobs_->start(std::move(job));
+    });
     switch (page) {
     case ToolPage::Distort:
         SpeedButton1->setChecked(true);
