@@ -129,6 +129,10 @@ Editor& CreateForms()
     QObject::connect(e.jobs, &Jobs::showBusy, main, &TForm1::ShowBusy);
     QObject::connect(e.jobs, &Jobs::progressed, main, &TForm1::ShowProgress);
     QObject::connect(e.jobs, &Jobs::idle, main, &TForm1::HideBusy);
+    // A command given while a job runs waits for it: the status bar says so.
+    QObject::connect(e.jobs, &Jobs::commandWaits, main, [main](const QString& job) {
+        main->StatusBar1->showMessage(QStringLiteral("Waiting for \"%1\" to finish...").arg(job), 5000);
+    });
     QObject::connect(e.jobs, &Jobs::progressed, panel, [bar](int done, int total) {
         if (total > 0)
             bar->bar->SetPosition(done);

@@ -72,6 +72,7 @@ TEST_F(Jobs_, CommandsDuringAJobWaitAndGiveTheSequentialPicture)
     click(QPoint(375, 250));              // a job
     ASSERT_TRUE(jobs->busy());
     click(QPoint(300, 200));              // waits, as does every command after it
+    EXPECT_EQ(Form1->StatusBar1->currentMessage(), "Waiting for \"Bulge under a spherical dome\" to finish...");
     Form1->Undo1Click();
     Tools->SpeedButton8Click();           // red-eye removal
     // Nothing has changed yet, and the window answers: the zoom changes at once.

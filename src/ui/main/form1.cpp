@@ -231,12 +231,12 @@ void TForm1::closeEvent(QCloseEvent* e)
         e->ignore();
         if (!closeWaits_) {
             closeWaits_ = true;
-            StatusBar1->showMessage(QStringLiteral("Closing once the work under way is done..."));
             jobs_->whenIdle([this] {
                 closeWaits_ = false;
                 StatusBar1->clearMessage();
                 close();
             });
+            StatusBar1->showMessage(QStringLiteral("Closing once the work under way is done..."));
         }
         return;
     }
