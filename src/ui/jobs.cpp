@@ -80,7 +80,8 @@ void Jobs::start(Job job)
             job.failed(std::current_exception());
             return;
         }
-        job.done();
+        if (job.done)
+            job.done();
         return;
     }
     running_ = std::make_unique<Running>();
@@ -131,7 +132,7 @@ void Jobs::finished()
     emit idle();
     if (r->error)
         Guard([&] { r->job.failed(r->error); });
-    else
+    else if (r->job.done)
         Guard([&] { r->job.done(); });
     runWaiting();
 }

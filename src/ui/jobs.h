@@ -19,7 +19,6 @@
 #include "picture/decoder/load_isolated.h"
 #include "warps/warps.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
@@ -64,7 +63,7 @@ public:
     struct Job {
         QString name;                                    // "Saving photo.png": what the status bar says
         std::function<void(JobContext&)> work;           // off the windows' thread; may throw
-        std::function<void()> done;                      // on the windows' thread, after work returned
+        std::function<void()> done;                      // on the windows' thread, after work returned (may be empty)
         // On the windows' thread when work threw (or was cancelled); by default the error is shown.
         std::function<void(std::exception_ptr)> failed;
         bool quick = false;                              // run on the spot

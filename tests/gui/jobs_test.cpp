@@ -7,6 +7,7 @@
 #include "ui/dialogs.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QSemaphore>
 #include <QTemporaryDir>

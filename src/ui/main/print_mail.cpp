@@ -45,7 +45,6 @@ void TForm1::Print()
         if (!painter.end())
             throw std::runtime_error("The print job failed.");
     };
-    job.done = [] {};
     jobs_->start(std::move(job));
 }
 
