@@ -32,7 +32,12 @@ void Document::put(const QImage& picture)
 void Document::open(const QImage& picture)
 {
     // A copy of its own, so that the first edit of the picture doesn't have to copy it.
-    openedPicture = picture.copy();
+    open(picture, picture.copy());
+}
+
+void Document::open(const QImage& picture, QImage openedCopy)
+{
+    openedPicture = std::move(openedCopy);
     put(picture);
     reset();
     openedNumber_ = savedNumber_ = current();
@@ -46,9 +51,41 @@ void Document::startOver(const QImage& picture)
     noteModified();
 }
 
-void Document::restore()
+PictureEdit Document::EditCopy(QImage picture, QImage edgeMap, const std::function<void(Document&)>& edit)
 {
-    put(openedPicture.copy());   // Restore's target stays untouched by later edits
+    PictureEdit result;
+    {
+        Document work;
+        work.picture_ = std::move(picture);
+        work.edgeMap = std::move(edgeMap);
+        connect(&work, &Document::pictureReplaced, &work, [&result] { result.replaced = true; }, Qt::DirectConnection);
+        edit(work);
+        result.changed = work.changed_;
+        result.picture = std::move(work.picture_);
+    }
+    if (!result.replaced && result.changed.isEmpty())
+        result.picture = QImage();   // nothing to take
+    return result;
+}
+
+void Document::commit(PictureEdit edit)
+{
+    if (edit.replaced) {
+        replace(edit.picture);
+        return;
+    }
+    if (edit.changed.isEmpty() || edit.picture.size() != picture_.size())
+        return;
+    // Outside the part written, the copy holds the picture's own pixels: it becomes the picture.
+    picture_ = std::move(edit.picture);
+    changed(edit.changed);
+}
+
+void Document::restore() { restore(openedPicture.copy()); }   // Restore's target stays untouched by later edits
+
+void Document::restore(QImage copy)
+{
+    put(std::move(copy));
     reset();
     slotPicture_[size_t(history_.historyIndex)] = openedNumber_;   // the picture as opened, again
     noteModified();

@@ -12,8 +12,17 @@
 #include <QRect>
 #include <QString>
 #include <array>
+#include <functional>
 
 namespace pf {
+
+// A change made to a copy of the picture away from the document (on a job's thread): the copy as
+// changed, the part written, and whether it was replaced as a whole (a new picture).
+struct PictureEdit {
+    QImage picture;
+    QRect changed;
+    bool replaced = false;
+};
 
 class Document : public QObject {
     Q_OBJECT
@@ -33,13 +42,26 @@ public:
     // The part changed since the history last took the picture.
     QRect changedArea() const { return changed_; }
 
+    // ---- Edits made away from the document ----
+    // Runs `edit` (a tool's apply function, say) on a document of its own holding `picture` and
+    // `edgeMap`, and returns what it did. Touches nothing else, so it may run on any thread; the
+    // document it made is gone when it returns, so the result shares its pixels with nothing.
+    static PictureEdit EditCopy(QImage picture, QImage edgeMap, const std::function<void(Document&)>& edit);
+    // Takes the result of EditCopy made on this document's picture as it still is: the same
+    // picture, changed part and announcements as the edit made here would have given.
+    void commit(PictureEdit edit);
+
     // ---- Opening and Restore ----
     // A picture that was opened (or made anew: crop, resize, paste): it replaces the picture
     // and the history starts again from it. `opened` also makes it Restore's target.
     void open(const QImage& picture);
+    // The same with a copy of the picture made beforehand (on a job's thread) for Restore's target.
+    void open(const QImage& picture, QImage openedCopy);
     void startOver(const QImage& picture);
-    // Restore: back to the picture as opened, history started again.
+    // Restore: back to the picture as opened, history started again. `copy`: a copy of
+    // openedPicture made beforehand (on a job's thread); without it the copy is made here.
     void restore();
+    void restore(QImage copy);
     QImage openedPicture;     // the picture as last opened: Restore's target
     QString fileName;         // the file last opened or saved ("" for the built-in picture)
 

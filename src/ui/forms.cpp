@@ -6,6 +6,7 @@
 #include "tools/tool_settings.h"
 #include "ui/about/about.h"
 #include "ui/image_size/image_size.h"
+#include "ui/jobs.h"
 #include "ui/main/form1.h"
 #include "ui/messages.h"
 #include "ui/tools/tools.h"
@@ -70,20 +71,21 @@ Editor& CreateForms()
     e.document = new Document;
     e.document->replace(ToPictureFormat(QImage(":/sample.bmp")));
     e.tools = new ToolSettings;
+    e.jobs = new Jobs;
     auto progress = std::make_unique<BarProgress>();
     BarProgress* bar = progress.get();
     e.progress = std::move(progress);
 
-    e.Form1 = new TForm1(e.document);
-    e.Work_area = new TWork_area(e.document, e.tools, bar);
+    e.Form1 = new TForm1(e.document, e.jobs);
+    e.Work_area = new TWork_area(e.document, e.tools, bar, e.jobs);
     e.Form1->mdiArea->addSubWindow(e.Work_area);
     e.Work_area->show();
     // A tool window of the main window (transient for it): window managers keep it above the main
     // window only, and minimise and restore it with the main window.
-    e.Tools = new TTools(e.document, e.tools, e.Form1);
+    e.Tools = new TTools(e.document, e.tools, e.jobs, e.Form1);
     bar->bar = e.Tools->ProgressBar1;
     e.About_us = new TAbout_us;
-    e.Image_Size = new TImage_Size(e.document);
+    e.Image_Size = new TImage_Size(e.document, e.jobs);
 
     TForm1* main = e.Form1;
     TWork_area* work = e.Work_area;
@@ -121,6 +123,20 @@ Editor& CreateForms()
         panel->activateWindow();
     });
     e.recovery = new Recovery(e.document);
+    // A long job: the status bar shows it from half a second on, with its progress; a warp's
+    // progress shows on the tools panel's bar too.
+    QObject::connect(e.jobs, &Jobs::started, main, &TForm1::JobStarted);
+    QObject::connect(e.jobs, &Jobs::showBusy, main, &TForm1::ShowBusy);
+    QObject::connect(e.jobs, &Jobs::progressed, main, &TForm1::ShowProgress);
+    QObject::connect(e.jobs, &Jobs::idle, main, &TForm1::HideBusy);
+    // A command given while a job runs waits for it: the status bar says so.
+    QObject::connect(e.jobs, &Jobs::commandWaits, main, [main](const QString& job) {
+        main->StatusBar1->showMessage(QStringLiteral("Waiting for \"%1\" to finish...").arg(job), 5000);
+    });
+    QObject::connect(e.jobs, &Jobs::progressed, panel, [bar](int done, int total) {
+        if (total > 0)
+            bar->bar->SetPosition(done);
+    });
 
     main->show();
     work->resize(615, 504);
@@ -207,6 +223,10 @@ void DestroyForms()
     if (!editor)
         return;
     Editor& e = *editor;
+    // A job under way ends first: a save finishes its file, an open is stopped.
+    e.jobs->cancel();
+    delete e.jobs;
+    e.jobs = nullptr;
     if (e.Form1)
         e.Form1->FormClose();
     delete e.Image_Size;

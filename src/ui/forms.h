@@ -9,6 +9,7 @@
 namespace pf {
 
 class Document;
+class Jobs;
 class Recovery;
 class ToolSettings;
 class TForm1;
@@ -30,6 +31,7 @@ public:
 struct Editor {
     Document* document = nullptr;
     ToolSettings* tools = nullptr;
+    Jobs* jobs = nullptr;             // long work away from the windows; commands wait for it
     TForm1* Form1 = nullptr;          // the main window
     TWork_area* Work_area = nullptr;  // the picture window
     TTools* Tools = nullptr;          // the tools panel

@@ -26,6 +26,7 @@ QImage Expected(const QImage& picture, int strength, double zoom)
 TEST_F(GuiTest, CaricatureButtonAndShortcutAreOneUndoStepEach)
 {
     Form1->OpenFile(kPortrait);
+    waitForJobs();
     const QImage portrait = picture();
     Tools->ButtonCaricature->click();
     EXPECT_EQ(picture(), Expected(portrait, 50, 100));

@@ -8,6 +8,7 @@
 #include "ui/about/about.h"
 #include "ui/forms.h"
 #include "ui/image_size/image_size.h"
+#include "ui/jobs.h"
 #include "ui/main/form1.h"
 #include "ui/messages.h"
 #include "ui/tools/tools.h"
@@ -55,6 +56,7 @@ protected:
         About_us = e.About_us;
         Image_Size = e.Image_Size;
         recovery = e.recovery;
+        jobs = e.jobs;
         QCoreApplication::processEvents();
     }
     void TearDown() override
@@ -63,6 +65,9 @@ protected:
         pf::SetMessageAnswerer({});
     }
     pf::TImage* image() const { return Work_area->Image1; }
+    // Waits (the windows' events going on) until the jobs under way and the commands waiting for
+    // them are done: an open, a save of a large picture, a large warp.
+    void waitForJobs() const { jobs->waitUntilIdle(); }
     QImage picture() const { return doc->picture(); }
     const pf::HistoryState& history() const { return doc->history(); }
 
@@ -75,6 +80,7 @@ protected:
     pf::TAbout_us* About_us = nullptr;
     pf::TImage_Size* Image_Size = nullptr;
     pf::Recovery* recovery = nullptr;
+    pf::Jobs* jobs = nullptr;
 
     std::vector<QString> messages;
     QMessageBox::StandardButton answer = QMessageBox::Ok;

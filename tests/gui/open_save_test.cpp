@@ -29,6 +29,7 @@ protected:
         a.open = [=](const QString&, const QString&) { return FileDialogResult{accepted, file, 1}; };
         SetDialogAnswerers(a);
         Form1->Open1Click();
+        waitForJobs();
     }
     void saveWith(const QString& file, int filter)
     {
@@ -174,6 +175,7 @@ TEST_F(OpenSave, DroppedFileOpensLikeOpen)
     QCoreApplication::sendEvent(Form1, &drop);
     EXPECT_TRUE(messages.empty());   // the drop is over before anything is asked
     QCoreApplication::processEvents();
+    waitForJobs();
     ASSERT_EQ(messages.size(), 1u);   // the unsaved changes
     messages.clear();
     EXPECT_EQ(picture().size(), QSize(320, 240));
@@ -186,6 +188,7 @@ TEST_F(OpenSave, DroppedFileOpensLikeOpen)
     QDropEvent bad(QPointF(100, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(Form1, &bad);
     QCoreApplication::processEvents();
+    waitForJobs();
     EXPECT_EQ(messages.size(), 1u);   // the opened picture is unchanged: only the error
     EXPECT_EQ(picture().size(), QSize(320, 240));
     delete data;
@@ -217,8 +220,10 @@ TEST_F(OpenSave, DialogsStartWhereTheUserWasAndJpegTakesAQuality)
     };
     SetDialogAnswerers(a);
     Form1->Open1Click();
+    waitForJobs();
     EXPECT_TRUE(filters.startsWith("All pictures (*.jpg *.jpeg *.bmp *.wmf *.emf *.gif *.png *.ico)")) << filters.toStdString();
     Form1->Open1Click();
+    waitForJobs();
     EXPECT_EQ(openStart, kData + "/photos");
     Form1->Save1Click();
     EXPECT_EQ(saveStart, kData + "/photos/face-small");

@@ -141,6 +141,7 @@ TEST_F(UnsavedChanges, OpenAsksFirstAndSavingMakesThePictureUnmodified)
     // Saved, then opened; the question names the file the picture came from.
     answer = QMessageBox::Save;
     QTest::keyClick(Form1, Qt::Key_O, Qt::ControlModifier);
+    waitForJobs();
     EXPECT_EQ(saveDialogs, 1);
     EXPECT_EQ(openDialogs, 1);
     EXPECT_EQ(LoadPicture(file), edited);
@@ -160,6 +161,7 @@ TEST_F(UnsavedChanges, OpenAsksFirstAndSavingMakesThePictureUnmodified)
     EXPECT_EQ(doc->fileName, file);
     messages.clear();
     Form1->Open1Click();
+    waitForJobs();
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(openDialogs, 2);
 }

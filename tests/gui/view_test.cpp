@@ -29,6 +29,7 @@ TEST_F(GuiTest, LargePicturesOpenFittedSmallOnesAtTheCurrentZoom)
 
     Form1->SpeedButton9Click();   // 125 %
     Form1->OpenFile(big);
+    waitForJobs();
     EXPECT_LT(doc->zoomPercent(), 100.0);
     EXPECT_TRUE(ShownWhole(Work_area, image()->size()));
     EXPECT_TRUE(Form1->windowTitle().startsWith("big.png")) << Form1->windowTitle().toStdString();
@@ -55,6 +56,7 @@ TEST_F(GuiTest, LargePicturesOpenFittedSmallOnesAtTheCurrentZoom)
     Form1->SpeedButton9Click();
     const double zoom = doc->zoomPercent();
     Form1->OpenFile(PULLFACE_TEST_DATA "/photos/face-small.jpg");   // fits: the zoom stays
+    waitForJobs();
     EXPECT_EQ(doc->zoomPercent(), zoom);
 }
 

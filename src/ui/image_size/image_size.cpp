@@ -3,6 +3,7 @@
 #include "editor/document.h"
 #include "picture/picture.h"
 #include "picture/zoom.h"
+#include "ui/jobs.h"
 #include "ui/messages.h"
 
 #include <QKeyEvent>
@@ -36,8 +37,8 @@ bool IsAllDigits(const QString& text)
     return true;
 }
 
-TImage_Size::TImage_Size(Document* document, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), doc_(document)
+TImage_Size::TImage_Size(Document* document, Jobs* jobs, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), doc_(document), jobs_(jobs)
 {
     setObjectName("Image_Size");
     setWindowTitle(QStringLiteral("图片大小"));
@@ -166,8 +167,23 @@ void TImage_Size::Button1Click()
         return;
     }
     // The picture gets exactly the typed size; the display follows at the current zoom.
-    doc_->startOver(ZoomInOut(doc_->picture(), int(w), int(h)));
     close();
+    const int width = int(w), height = int(h);
+    Document* doc = doc_;
+    Jobs* jobs = jobs_;
+    jobs_->whenIdle([doc, jobs, width, height] {
+        const QImage picture = doc->picture();
+        auto resized = std::make_shared<QImage>();
+        Jobs::Job job;
+        job.name = QStringLiteral("Resizing to %1 x %2").arg(width).arg(height);
+        job.quick = std::max(qint64(picture.width()) * picture.height(), qint64(width) * height) <= Jobs::QuickPixels;
+        job.work = [picture, width, height, resized](JobContext&) { *resized = ZoomInOut(picture, width, height); };
+        job.done = [doc, resized] {
+            doc->startOver(*resized);
+            *resized = QImage();
+        };
+        jobs->start(std::move(job));
+    });
 }
 
 void TImage_Size::Button2Click() { close(); }

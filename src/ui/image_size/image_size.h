@@ -11,6 +11,7 @@
 namespace pf {
 
 class Document;
+class Jobs;
 
 // True when the text has at least one character and all are the digits 0 to 9.
 bool IsAllDigits(const QString& text);
@@ -18,7 +19,8 @@ bool IsAllDigits(const QString& text);
 class TImage_Size : public QDialog {
     Q_OBJECT
 public:
-    explicit TImage_Size(Document* document, QWidget* parent = nullptr);
+    // OK resizes the picture through `jobs` (a large one as a job).
+    TImage_Size(Document* document, Jobs* jobs, QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
     QLineEdit* Edit1 = nullptr;     // width
@@ -47,6 +49,7 @@ protected:
 private:
     void scaleEdits(int percent);
     Document* doc_;
+    Jobs* jobs_;
 };
 
 }  // namespace pf

@@ -5,6 +5,7 @@
 #include "face/face_finder.h"
 #include "picture/picture.h"
 #include "platform/helpers.h"
+#include "ui/jobs.h"
 #include "ui/messages.h"
 #include "ui/glyphs.h"
 
@@ -15,6 +16,7 @@
 #include <QSettings>
 #include <QLocale>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <cmath>
 
 namespace pf {
@@ -22,7 +24,7 @@ namespace pf {
 const char* TForm1::HomePage = "https://pullface.org/";
 const char* TForm1::FaqPage = "https://pullface.org/faq.html";
 
-TForm1::TForm1(Document* document, QWidget* parent) : QMainWindow(parent), doc_(document)
+TForm1::TForm1(Document* document, Jobs* jobs, QWidget* parent) : QMainWindow(parent), doc_(document), jobs_(jobs)
 {
     setObjectName("Form1");
     setWindowTitle("Pullface v5.95");
@@ -117,6 +119,30 @@ TForm1::TForm1(Document* document, QWidget* parent) : QMainWindow(parent), doc_(
     StatusBar1 = statusBar();
     StatusBar1->setFixedHeight(19);
     StatusBar1->setSizeGripEnabled(true);
+    BusyLabel = new QLabel;
+    BusyLabel->setObjectName("BusyLabel");
+    BusyBar = new QProgressBar;
+    BusyBar->setObjectName("BusyBar");
+    BusyBar->setFixedSize(120, 13);
+    BusyBar->setTextVisible(false);
+    BusyCancel = new QToolButton;
+    BusyCancel->setObjectName("BusyCancel");
+    BusyCancel->setText(QStringLiteral("Cancel"));
+    BusyCancel->setToolTip(QStringLiteral("Stop opening (Esc)"));
+    BusyCancel->setAutoRaise(true);
+    BusyCancel->setFixedHeight(17);
+    StatusBar1->addPermanentWidget(BusyLabel);
+    StatusBar1->addPermanentWidget(BusyBar);
+    StatusBar1->addPermanentWidget(BusyCancel);
+    HideBusy();
+    CancelJob = new QAction(QStringLiteral("Cancel"), this);
+    CancelJob->setObjectName("CancelJob");
+    CancelJob->setShortcut(QKeySequence(Qt::Key_Escape));
+    CancelJob->setShortcutContext(Qt::WindowShortcut);
+    CancelJob->setEnabled(false);
+    addAction(CancelJob);
+    connect(CancelJob, &QAction::triggered, jobs_, &Jobs::cancel);
+    connect(BusyCancel, &QToolButton::clicked, jobs_, &Jobs::cancel);
 
     // Shortcuts: the actions are not the menu items' or buttons', so they stay active whatever
     // those controls' state; each handler checks itself whether it can act.
@@ -199,9 +225,37 @@ void TForm1::FormShow()
 
 void TForm1::closeEvent(QCloseEvent* e)
 {
-    if (!closed_ && !MaybeSaveChanges()) {
+    if (!closed_ && jobs_->busy()) {
+        // A job under way finishes first (a save writes its file whole); then the window closes,
+        // asking about unsaved changes as usual.
         e->ignore();
+        if (!closeWaits_) {
+            closeWaits_ = true;
+            jobs_->whenIdle([this] {
+                closeWaits_ = false;
+                StatusBar1->clearMessage();
+                close();
+            });
+            StatusBar1->showMessage(QStringLiteral("Closing once the work under way is done..."));
+        }
         return;
+    }
+    if (!closed_) {
+        // The answer comes at once, or (a large picture saved first) when the save is over: the
+        // window then closes if it saved.
+        struct Answer { bool returned = false; int go = -1; };
+        auto answer = std::make_shared<Answer>();
+        MaybeSaveChanges([this, answer](bool go) {
+            if (!answer->returned)
+                answer->go = go;
+            else if (go)
+                close();
+        });
+        answer->returned = true;
+        if (answer->go != 1) {
+            e->ignore();
+            return;
+        }
     }
     FormClose();
     QMainWindow::closeEvent(e);
@@ -237,9 +291,53 @@ void TForm1::SetRedoEnabled(bool on)
 void TForm1::SetCopyAvailable(bool on) { action(6)->setEnabled(on); }
 void TForm1::SetCropAvailable(bool on) { SpeedButton11->setEnabled(on); }
 
-void TForm1::Undo1Click() { doc_->undo(); }
-void TForm1::Redo1Click() { doc_->redo(); }
-void TForm1::RenewClick() { doc_->restore(); }
+void TForm1::Undo1Click() { jobs_->whenIdle([this] { doc_->undo(); }); }
+void TForm1::Redo1Click() { jobs_->whenIdle([this] { doc_->redo(); }); }
+
+void TForm1::RenewClick()
+{
+    jobs_->whenIdle([this] {
+        QImage opened = doc_->openedPicture;
+        auto copy = std::make_shared<QImage>();
+        Jobs::Job job;
+        job.name = QStringLiteral("Restoring the picture");
+        job.quick = qint64(opened.width()) * opened.height() <= Jobs::QuickPixels;
+        job.work = [opened, copy](JobContext&) mutable {
+            *copy = opened.copy();
+            opened = QImage();
+        };
+        job.done = [this, copy] { doc_->restore(std::move(*copy)); };
+        jobs_->start(std::move(job));
+    });
+}
+
+void TForm1::JobStarted(const QString&, bool cancellable) { CancelJob->setEnabled(cancellable); }
+
+void TForm1::ShowBusy(const QString& name, bool cancellable)
+{
+    BusyLabel->setText(name + QStringLiteral("..."));
+    BusyBar->setRange(0, 0);   // moving until the job tells how far it is
+    BusyLabel->show();
+    BusyBar->show();
+    BusyCancel->setVisible(cancellable);
+}
+
+void TForm1::ShowProgress(int done, int total)
+{
+    if (total <= 0)
+        return;
+    BusyBar->setRange(0, total);
+    BusyBar->setValue(done);
+}
+
+void TForm1::HideBusy()
+{
+    BusyLabel->hide();
+    BusyBar->hide();
+    BusyCancel->hide();
+    if (CancelJob)
+        CancelJob->setEnabled(false);
+}
 
 void TForm1::OpenWebPage(const QString& what, const QString& url)
 {
@@ -268,18 +366,38 @@ void TForm1::Caricature1Click() { emit caricatureWanted(); }
 
 void TForm1::Caricature(int strength)
 {
-    const std::vector<Face> faces = FindFaces(doc_->picture());
-    if (faces.empty()) {
-        ShowMessage("No face was found in the picture. The one-click caricature needs a face looking at the "
-                    "camera, whole and not too small.");
-        return;
-    }
-    const double zoom = doc_->zoomPercent();
-    WarpProgress none;
-    ApplyCaricatureSteps(*doc_, PlanCaricature(faces, strength, zoom), zoom, none);
-    doc_->backup();
-    StatusBar1->showMessage(faces.size() == 1 ? QStringLiteral("1 face changed.")
-                                              : QStringLiteral("%1 faces changed.").arg(faces.size()));
+    jobs_->whenIdle([this, strength] {
+        // Found and warped on a copy of the picture, taken by the document as one history step.
+        struct Result { size_t faces = 0; PictureEdit edit; };
+        auto result = std::make_shared<Result>();
+        QImage picture = doc_->picture();
+        const double zoom = doc_->zoomPercent();
+        Jobs::Job job;
+        job.name = QStringLiteral("Finding the faces");
+        job.quick = qint64(picture.width()) * picture.height() <= Jobs::QuickPixels;
+        job.work = [picture, zoom, strength, result](JobContext& context) mutable {
+            const std::vector<Face> faces = FindFaces(picture);
+            result->faces = faces.size();
+            if (faces.empty())
+                return;
+            const std::vector<CaricatureStep> steps = PlanCaricature(faces, strength, zoom);
+            result->edit = Document::EditCopy(std::move(picture), QImage(), [&](Document& d) {
+                ApplyCaricatureSteps(d, steps, zoom, context.progress());
+            });
+        };
+        job.done = [this, result] {
+            if (result->faces == 0) {
+                ShowMessage("No face was found in the picture. The one-click caricature needs a face looking at "
+                            "the camera, whole and not too small.");
+                return;
+            }
+            doc_->commit(std::move(result->edit));
+            doc_->backup();
+            StatusBar1->showMessage(result->faces == 1 ? QStringLiteral("1 face changed.")
+                                                       : QStringLiteral("%1 faces changed.").arg(result->faces));
+        };
+        jobs_->start(std::move(job));
+    });
 }
 void TForm1::ImageSize1Click() { emit sizeDialogRequested(); }
 

@@ -12,17 +12,21 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <array>
+#include <functional>
 
 class QButtonGroup;
+class QProgressBar;
 
 namespace pf {
 
 class Document;
+class Jobs;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(Document* document, QWidget* parent = nullptr);
+    // Commands that read or change the picture go through `jobs`: they wait while a job runs.
+    TForm1(Document* document, Jobs* jobs, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Menu.
@@ -65,6 +69,16 @@ public:
     QLabel* Label1 = nullptr;              // zoom read-out
     QMdiArea* mdiArea = nullptr;
     QStatusBar* StatusBar1 = nullptr;
+    // The status bar while a long job runs: its name, its progress (a moving bar when the job
+    // tells none) and, for an open, a button that stops it (Esc does too).
+    QLabel* BusyLabel = nullptr;
+    QProgressBar* BusyBar = nullptr;
+    QToolButton* BusyCancel = nullptr;
+    QAction* CancelJob = nullptr;          // Esc
+    void JobStarted(const QString& name, bool cancellable);   // Esc stops it from the start
+    void ShowBusy(const QString& name, bool cancellable);
+    void ShowProgress(int done, int total);
+    void HideBusy();
 
     // Keyboard shortcuts, bound to the handlers whatever the controls' state.
     std::array<QAction*, 18> Actions{};    // Action1..Action17 at their numbers
@@ -81,12 +95,12 @@ public:
 
     // Commands.
     void Open1Click();
-    // Runs the open dialog and opens the chosen file; false when cancelled or when the file
-    // could not be read (the user has been told why).
-    bool OpenPictureFile();
-    // Opens the file: its picture replaces the document's, becomes Restore's target, and the
-    // history starts again. A file that can't be read is reported and changes nothing.
-    bool LoadIntoPicture(const QString& fileName);
+    // Runs the open dialog and opens the chosen file (nothing when cancelled).
+    void OpenPictureFile();
+    // Opens the file, as a job that Esc cancels: its picture replaces the document's, becomes
+    // Restore's target, and the history starts again. A file that can't be read is reported and
+    // changes nothing, as does a cancelled open.
+    void LoadIntoPicture(const QString& fileName);
     // The file the picture was opened from or saved to: the title shows its name.
     void SetFileName(const QString& fileName);
     // The folder last opened from or saved to (the user's settings).
@@ -94,12 +108,13 @@ public:
     // Opens a file as the open command does, without the dialog (command line, drops).
     void OpenFile(const QString& fileName);
     void Save1Click();
-    // Runs the save dialog and saves the picture; false when cancelled or when the save failed
-    // (the user has been told why).
-    bool SaveAs();
-    // When the picture has unsaved changes, asks whether to save them: true to go on (saved, or
-    // not wanted), false to stay as things are (cancelled, or the save did not happen).
-    bool MaybeSaveChanges();
+    // Runs the save dialog and saves the picture (as a job for a large picture); then(saved)
+    // once it is over: false when cancelled or when the save failed (the user has been told why).
+    void SaveAs(std::function<void(bool saved)> then = {});
+    // When the picture has unsaved changes, asks whether to save them; then(true) to go on (saved,
+    // or not wanted), then(false) to stay as things are (cancelled, or the save did not happen).
+    // then runs at once, or when the save asked for is over.
+    void MaybeSaveChanges(const std::function<void(bool go)>& then);
     static const char* const OpenFilter;
     static const char* const SaveFilter;
     void Exit1Click();
@@ -158,10 +173,19 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
+    // Crop, copy and paste themselves, once no job runs.
+    void Crop();
+    void Copy();
+    void Paste();
+    // Print and mail themselves, once no job runs.
+    void Print();
+    void Mail();
     // Opens a web page with the desktop's browser; `what` names it in the message if that fails.
     void OpenWebPage(const QString& what, const QString& url);
 
     Document* doc_;
+    Jobs* jobs_;
+    bool closeWaits_ = false;   // a close waits for the job under way
     bool shown_ = false;
     bool closed_ = false;
     int lastSaveFilter_ = 1;

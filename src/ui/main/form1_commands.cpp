@@ -1,7 +1,9 @@
 // Opening and saving pictures.
 #include "editor/document.h"
 #include "picture/formats/formats.h"
+#include "picture/decoder/load_isolated.h"
 #include "ui/dialogs.h"
+#include "ui/jobs.h"
 #include "ui/main/form1.h"
 #include "ui/messages.h"
 
@@ -28,41 +30,65 @@ void TForm1::Open1Click()
 {
     // Cancelling the question or the dialog, or a file that can't be read, leaves the picture,
     // the picture Restore returns to and the history as they were.
-    if (!MaybeSaveChanges())
-        return;
-    OpenPictureFile();
+    jobs_->whenIdle([this] {
+        MaybeSaveChanges([this](bool go) {
+            if (go)
+                OpenPictureFile();
+        });
+    });
 }
 
-bool TForm1::OpenPictureFile()
+void TForm1::OpenPictureFile()
 {
     const FileDialogResult chosen = RunOpenDialog(this, OpenFilter, RememberedFolder());
-    if (!chosen.accepted)
-        return false;
-    return LoadIntoPicture(chosen.fileName);
+    if (chosen.accepted)
+        LoadIntoPicture(chosen.fileName);
 }
 
-bool TForm1::LoadIntoPicture(const QString& fileName)
+void TForm1::LoadIntoPicture(const QString& fileName)
 {
-    QImage loaded;
-    try {
-        loaded = LoadPicture(fileName);
-    } catch (const PictureError& e) {
-        if (e.fileType() == PictureType::Icon)
-            ShowMessage("Error in the input picture. " + e.text(), "Exit", QMessageBox::Warning);
-        else
-            ShowMessage(e.text(), "Pullface", QMessageBox::Warning);
-        return false;
-    }
-    doc_->open(loaded);
-    SetFileName(fileName);
-    emit pictureOpened();
-    return true;
+    // Decoded away from the window: a large photo takes a while, and the user may stop it.
+    // (Restore's copy of the picture is made there too.)
+    auto loaded = std::make_shared<std::pair<QImage, QImage>>();
+    Jobs::Job job;
+    job.name = "Opening " + QFileInfo(fileName).fileName();
+    job.cancellable = true;
+    job.work = [fileName, loaded](JobContext& context) {
+        QImage picture = LoadPictureIsolated(fileName, context.cancel());
+        loaded->second = picture.copy();
+        loaded->first = std::move(picture);
+    };
+    job.done = [this, fileName, loaded] {
+        doc_->open(loaded->first, std::move(loaded->second));
+        *loaded = {};
+        SetFileName(fileName);
+        emit pictureOpened();
+    };
+    job.failed = [this](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const PictureError& e) {
+            if (e.problem() == PictureProblem::Cancelled)
+                StatusBar1->showMessage(QStringLiteral("Opening cancelled: the picture is as it was."), 5000);
+            else if (e.fileType() == PictureType::Icon)
+                ShowMessage("Error in the input picture. " + e.text(), "Exit", QMessageBox::Warning);
+            else
+                ShowMessage(e.text(), "Pullface", QMessageBox::Warning);
+        } catch (...) {
+            Jobs::ShowFailure(std::current_exception());
+        }
+    };
+    jobs_->start(std::move(job));
 }
 
 void TForm1::OpenFile(const QString& fileName)
 {
-    if (MaybeSaveChanges())
-        LoadIntoPicture(fileName);
+    jobs_->whenIdle([this, fileName] {
+        MaybeSaveChanges([this, fileName](bool go) {
+            if (go)
+                LoadIntoPicture(fileName);
+        });
+    });
 }
 
 static QString DroppedFile(const QMimeData* data)
@@ -92,10 +118,15 @@ void TForm1::dropEvent(QDropEvent* e)
     QMetaObject::invokeMethod(this, [this, file] { Guard([&] { OpenFile(file); }); }, Qt::QueuedConnection);
 }
 
-void TForm1::Save1Click() { SaveAs(); }
-
-bool TForm1::SaveAs()
+void TForm1::Save1Click()
 {
+    jobs_->whenIdle([this] { SaveAs(); });
+}
+
+void TForm1::SaveAs(std::function<void(bool saved)> then)
+{
+    if (!then)
+        then = [](bool) {};
     // The dialog suggests the opened file's folder and name, in the type last saved.
     QSettings settings = UserSettings();
     lastSaveFilter_ = std::clamp(settings.value(QStringLiteral("save/type"), lastSaveFilter_).toInt(), kSaveJpeg, kSavePng);
@@ -104,13 +135,13 @@ bool TForm1::SaveAs()
                                                 : QFileInfo(current).dir().filePath(QFileInfo(current).completeBaseName());
     const FileDialogResult chosen = RunSaveDialog(this, SaveFilter, lastSaveFilter_, suggested);
     if (!chosen.accepted || chosen.filterIndex < kSaveJpeg || chosen.filterIndex > kSavePng)
-        return false;
+        return then(false);
     lastSaveFilter_ = chosen.filterIndex;
     settings.setValue(QStringLiteral("save/type"), lastSaveFilter_);
     int quality = std::clamp(settings.value(QStringLiteral("save/jpegQuality"), kJpegQualityDefault).toInt(), 1, 100);
     if (chosen.filterIndex == kSaveJpeg) {
         if (!RunQualityDialog(this, quality))
-            return false;
+            return then(false);
         settings.setValue(QStringLiteral("save/jpegQuality"), quality);
     }
     const QString target = ForceExtension(chosen.fileName, chosen.filterIndex);
@@ -118,22 +149,31 @@ bool TForm1::SaveAs()
         && ShowMessage("\"" + QFileInfo(target).fileName() + "\" already exists. Do you want to replace it?",
                        "Pullface", QMessageBox::Question, QMessageBox::Yes | QMessageBox::No)
                != QMessageBox::Yes)
-        return false;
-    try {
-        SavePicture(doc_->picture(), target, chosen.filterIndex, quality);
-    } catch (const std::exception& e) {
-        ShowError(QString::fromUtf8(e.what()));
-        return false;
-    }
-    SetFileName(target);
-    doc_->markSaved();
-    return true;
+        return then(false);
+    // Written away from the window from the picture as it is now (nothing changes it meanwhile);
+    // the file is written through a temporary one, so a failed save never damages it.
+    const QImage picture = doc_->picture();
+    const int type = chosen.filterIndex;
+    Jobs::Job job;
+    job.name = "Saving " + QFileInfo(target).fileName();
+    job.quick = qint64(picture.width()) * picture.height() <= Jobs::QuickPixels;
+    job.work = [picture, target, type, quality](JobContext&) { SavePicture(picture, target, type, quality); };
+    job.done = [this, target, then] {
+        SetFileName(target);
+        doc_->markSaved();
+        then(true);
+    };
+    job.failed = [then](std::exception_ptr error) {
+        Jobs::ShowFailure(error);
+        then(false);
+    };
+    jobs_->start(std::move(job));
 }
 
-bool TForm1::MaybeSaveChanges()
+void TForm1::MaybeSaveChanges(const std::function<void(bool go)>& then)
 {
     if (!doc_->isModified())
-        return true;
+        return then(true);
     const QString name = doc_->fileName.isEmpty() ? QStringLiteral("the picture")
                                                   : "\"" + QFileInfo(doc_->fileName).fileName() + "\"";
     const QMessageBox::StandardButton answer =
@@ -142,9 +182,9 @@ bool TForm1::MaybeSaveChanges()
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                     {{QMessageBox::Save, QStringLiteral("&Save")}, {QMessageBox::Discard, QStringLiteral("&Don't Save")}});
     switch (answer) {
-    case QMessageBox::Save: return SaveAs();
-    case QMessageBox::Discard: return true;
-    default: return false;   // Cancel, Escape, the box closed
+    case QMessageBox::Save: return SaveAs(then);
+    case QMessageBox::Discard: return then(true);
+    default: return then(false);   // Cancel, Escape, the box closed
     }
 }
 

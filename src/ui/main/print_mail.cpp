@@ -4,6 +4,7 @@
 #include "platform/mail.h"
 #include "ui/dialogs.h"
 #include "editor/document.h"
+#include "ui/jobs.h"
 #include "ui/main/form1.h"
 #include "ui/messages.h"
 
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <memory>
 #include <stdexcept>
 
 namespace pf {
@@ -19,19 +21,31 @@ const char* const TForm1::DownloadPage = "https://pullface.org/download.html";
 
 void TForm1::SpeedButton16Click()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!RunPrintDialog(this, printer))
+    jobs_->whenIdle([this] { Print(); });
+}
+
+void TForm1::Print()
+{
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    if (!RunPrintDialog(this, *printer))
         return;
-    const QImage& picture = doc_->picture();
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QRect target = PrintRect(picture.size(), page.size());
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw std::runtime_error("The printer could not start the print job.");
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, target.width() < picture.width());
-    painter.drawImage(target, picture);
-    if (!painter.end())
-        throw std::runtime_error("The print job failed.");
+    // Drawn on the printer away from the window (QPainter may paint on a printer from any thread).
+    const QImage picture = doc_->picture();
+    Jobs::Job job;
+    job.name = QStringLiteral("Printing");
+    job.quick = qint64(picture.width()) * picture.height() <= Jobs::QuickPixels;
+    job.work = [printer, picture](JobContext&) {
+        const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
+        const QRect target = PrintRect(picture.size(), page.size());
+        QPainter painter;
+        if (!painter.begin(printer.get()))
+            throw std::runtime_error("The printer could not start the print job.");
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, target.width() < picture.width());
+        painter.drawImage(target, picture);
+        if (!painter.end())
+            throw std::runtime_error("The print job failed.");
+    };
+    jobs_->start(std::move(job));
 }
 
 QString TForm1::MailAttachmentBase()
@@ -45,20 +59,33 @@ QString TForm1::MailAttachmentBase()
 
 void TForm1::SpeedButton1Click()
 {
+    jobs_->whenIdle([this] { Mail(); });
+}
+
+void TForm1::Mail()
+{
+    // The attachment is written away from the window; the mail program is started once it is.
     const QString attachment = MailAttachmentBase() + ".jpg";
-    SavePicture(doc_->picture(), attachment, 1);
-    const QString crlf = "\r\n";
-    QStringList request;
-    request << "subject=Tell you a great software--Pullface."
-            << "body=Hello!" + crlf + crlf + "It is a good software. The download link is folows:" + crlf
-                   + DownloadPage + crlf + crlf + "Please try it. It would give you happiness!" + crlf + "Good luck!"
-            << "attachment0=" + attachment;
-    SendMailMessage(uintptr_t(winId()), request, this, [attachment](const QString& reason) {
-        ShowMessage(QStringLiteral("The mail program could not be opened. The picture is saved as \"%1\": attach it "
-                                   "to a message by hand. Reason: %2.")
-                        .arg(QDir::toNativeSeparators(attachment), reason),
-                    QStringLiteral("Pullface"), QMessageBox::Warning);
-    });
+    const QImage picture = doc_->picture();
+    Jobs::Job job;
+    job.name = QStringLiteral("Preparing the e-mail");
+    job.quick = qint64(picture.width()) * picture.height() <= Jobs::QuickPixels;
+    job.work = [picture, attachment](JobContext&) { SavePicture(picture, attachment, 1); };
+    job.done = [this, attachment] {
+        const QString crlf = "\r\n";
+        QStringList request;
+        request << "subject=Tell you a great software--Pullface."
+                << "body=Hello!" + crlf + crlf + "It is a good software. The download link is folows:" + crlf
+                       + DownloadPage + crlf + crlf + "Please try it. It would give you happiness!" + crlf + "Good luck!"
+                << "attachment0=" + attachment;
+        SendMailMessage(uintptr_t(winId()), request, this, [attachment](const QString& reason) {
+            ShowMessage(QStringLiteral("The mail program could not be opened. The picture is saved as \"%1\": attach it "
+                                       "to a message by hand. Reason: %2.")
+                            .arg(QDir::toNativeSeparators(attachment), reason),
+                        QStringLiteral("Pullface"), QMessageBox::Warning);
+        });
+    };
+    jobs_->start(std::move(job));
 }
 
 }  // namespace pf

@@ -1,6 +1,7 @@
 // Select mode, crop, copy and paste.
 #include "editor/document.h"
 #include "picture/picture.h"
+#include "ui/jobs.h"
 #include "ui/main/form1.h"
 
 #include <QClipboard>
@@ -36,6 +37,11 @@ void TForm1::SpeedButton2Click()
 
 void TForm1::SpeedButton11Click()
 {
+    jobs_->whenIdle([this] { Crop(); });
+}
+
+void TForm1::Crop()
+{
     emit selectionDropped();
     // The selection is clipped to the picture; a selection with nothing inside crops nothing.
     const QImage part = CopySelection(doc_->picture(), doc_->selLeft, doc_->selTop, doc_->selRight, doc_->selBottom);
@@ -54,6 +60,11 @@ void TForm1::Action6Execute()
 {
     if (!action(6)->isEnabled())
         return;
+    jobs_->whenIdle([this] { Copy(); });
+}
+
+void TForm1::Copy()
+{
     const QImage part = CopySelection(doc_->picture(), doc_->selLeft, doc_->selTop, doc_->selRight, doc_->selBottom);
     if (part.isNull())
         return;
@@ -61,6 +72,11 @@ void TForm1::Action6Execute()
 }
 
 void TForm1::Action9Execute()
+{
+    jobs_->whenIdle([this] { Paste(); });
+}
+
+void TForm1::Paste()
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QImage pasted;

@@ -4,6 +4,7 @@
 #include "face/caricature.h"
 #include "picture/picture.h"
 #include "tools/tool_settings.h"
+#include "ui/jobs.h"
 #include "ui/messages.h"
 #include "ui/glyphs.h"
 
@@ -58,9 +59,9 @@ QString Number(ParamId id) { return QString::number(Param(id).def); }
 
 }  // namespace
 
-TTools::TTools(Document* document, ToolSettings* tools, QWidget* parent)
+TTools::TTools(Document* document, ToolSettings* tools, Jobs* jobs, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      doc_(document), tools_(tools)
+      doc_(document), tools_(tools), jobs_(jobs)
 {
     setObjectName("Tools");
     setWindowTitle(QStringLiteral("工具"));
@@ -319,7 +320,23 @@ void TTools::TrackBar8Change()
 void TTools::TabbedNotebook1Change(int newPage)
 {
     const ToolPage page = ToolPage(newPage);
-    EnterPage(*doc_, page);
+    // The sketch page's edge map is made from the picture as the jobs under way leave it, on a
+    // copy of the picture away from the window when it is large.
+    jobs_->whenIdle([this, page] {
+        QImage picture = doc_->picture();
+        auto edges = std::make_shared<QImage>();
+        Jobs::Job job;
+        job.name = QStringLiteral("Preparing the sketch tools");
+        job.quick = qint64(picture.width()) * picture.height() <= Jobs::QuickPixels;
+        job.work = [picture, page, edges](JobContext&) mutable {
+            Document::EditCopy(std::move(picture), QImage(), [&](Document& d) {
+                EnterPage(d, page);
+                *edges = d.edgeMap;
+            });
+        };
+        job.done = [this, edges] { doc_->edgeMap = std::move(*edges); };
+        jobs_->start(std::move(job));
+    });
     switch (page) {
     case ToolPage::Distort:
         SpeedButton1->setChecked(true);
@@ -353,9 +370,8 @@ void TTools::applyCommand(ToolId id)
     for (size_t i = 0; i < row.params.size(); ++i)
         if (row.params[i])
             call.values[i] = WorkingValue(Param(*row.params[i]), slider(*row.params[i])->Position(), doc_->zoomPercent());
-    WarpProgress none;
-    row.apply(*doc_, call, none, {});
-    doc_->backup();
+    static WarpProgress none;
+    ApplyToolWhenIdle(*jobs_, *doc_, row, call, none, {}, [this] { doc_->backup(); });
 }
 
 void TTools::SpeedButton4Click() { applyCommand(ToolId::Pen); }

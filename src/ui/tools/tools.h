@@ -17,12 +17,14 @@
 namespace pf {
 
 class Document;
+class Jobs;
 class ToolSettings;
 
 class TTools : public QWidget {
     Q_OBJECT
 public:
-    TTools(Document* document, ToolSettings* tools, QWidget* parent = nullptr);
+    // The drawing buttons apply their tools through `jobs` (large pictures as jobs).
+    TTools(Document* document, ToolSettings* tools, Jobs* jobs, QWidget* parent = nullptr);
 
     TProgressBar* ProgressBar1 = nullptr;
     QTabWidget* TabbedNotebook1 = nullptr;
@@ -123,6 +125,7 @@ private:
 
     Document* doc_;
     ToolSettings* tools_;
+    Jobs* jobs_;
 };
 
 }  // namespace pf

@@ -6,6 +6,7 @@
 #include "tools/tool_settings.h"
 #include "warps/warps.h"
 #include "ui/glyphs.h"
+#include "ui/jobs.h"
 #include "ui/messages.h"
 
 #include <QApplication>
@@ -88,8 +89,8 @@ std::vector<AntsPixel> AntsWalk(const QRect& band, unsigned char phase)
     return out;
 }
 
-TWork_area::TWork_area(Document* document, ToolSettings* tools, ProgressDisplay* progress, QWidget* parent)
-    : QMdiSubWindow(parent), doc_(document), tools_(tools), progress_(progress)
+TWork_area::TWork_area(Document* document, ToolSettings* tools, ProgressDisplay* progress, Jobs* jobs, QWidget* parent)
+    : QMdiSubWindow(parent), doc_(document), tools_(tools), progress_(progress), jobs_(jobs)
 {
     setObjectName("Work_area");
     setWindowTitle("Make funny photo");
@@ -146,7 +147,12 @@ TWork_area::TWork_area(Document* document, ToolSettings* tools, ProgressDisplay*
     });
     connect(doc_, &Document::zoomChanged, this, &TWork_area::FollowZoom);
     connect(tools_, &ToolSettings::toolChosen, this, &TWork_area::ToolChosen);
-    connect(&Timer1, &QTimer::timeout, this, Guarded(this, &TWork_area::Timer1Timer));
+    // The held button repeats the warp; a repeat falling while a job runs is left out, so that
+    // repeats never pile up behind a long warp.
+    connect(&Timer1, &QTimer::timeout, this, [this] {
+        if (!jobs_->busy())
+            Guard([this] { Timer1Timer(); });
+    });
     connect(&Timer2, &QTimer::timeout, this, &TWork_area::Timer2Timer);
     // Only actions of the user reach here; scrolling set by the program does not.
     connect(HorzScrollBar(), &QScrollBar::actionTriggered, this, [this](int) { UserScrolled(); });
@@ -368,7 +374,7 @@ void TWork_area::Image1MouseUp(Qt::MouseButton button, Qt::MouseButtons, int X, 
         ApplyTool(QPoint(pointer.clickX, pointer.clickY), QPoint(ToPicture(X, z), ToPicture(Y, z)));
     }
     if (protocol != PointerProtocol::Command)
-        doc_->backup();
+        jobs_->whenIdle([this] { doc_->backup(); });
     if (protocol == PointerProtocol::Paint)
         RemoveTheBrush();
 }
@@ -523,18 +529,21 @@ void TWork_area::SelectModeChanged(bool on)
 void TWork_area::ConfineCursorToImage() { confinement.confine(Image1); }
 void TWork_area::FreeCursorClip() { confinement.release(); }
 
-QRect TWork_area::ApplyTool(QPoint at, QPoint to)
+void TWork_area::ApplyTool(QPoint at, QPoint to)
 {
     const ToolRow& row = tools_->currentRow();
     const ToolCall call = tools_->call(at, to, doc_->zoomPercent());
     const bool warp = row.pointer == PointerProtocol::Click;
-    const QRect written = row.apply(*doc_, call, *progress_, [&] {
-        if (warp && row.progressFirst)
-            progress_->finish();
-    });
-    if (warp && !row.progressFirst)
-        progress_->finish();
-    return written;
+    ProgressDisplay* progress = progress_;
+    ApplyToolWhenIdle(*jobs_, *doc_, row, call, *progress_,
+                      [&row, warp, progress] {
+                          if (warp && row.progressFirst)
+                              progress->finish();
+                      },
+                      [&row, warp, progress] {
+                          if (warp && !row.progressFirst)
+                              progress->finish();
+                      });
 }
 
 }  // namespace pf

@@ -21,6 +21,7 @@ class QScrollBar;
 namespace pf {
 
 class Document;
+class Jobs;
 class ToolSettings;
 class TOverlay;
 
@@ -43,7 +44,9 @@ QRect OrderRect(QPoint a, QPoint b);
 class TWork_area : public QMdiSubWindow {
     Q_OBJECT
 public:
-    TWork_area(Document* document, ToolSettings* tools, ProgressDisplay* progress, QWidget* parent = nullptr);
+    // The tools are applied through `jobs`: they wait while a job runs, and large ones run as jobs.
+    TWork_area(Document* document, ToolSettings* tools, ProgressDisplay* progress, Jobs* jobs,
+               QWidget* parent = nullptr);
     ~TWork_area() override;
 
     // Where the pointer is and what its buttons did, in Image1's control coordinates (down)
@@ -81,8 +84,9 @@ public:
     void UserScrolled();                // the user worked a scroll bar
 
     // Applies the chosen tool at picture point `at` (a drag: from `at` to `to`) with its
-    // parameters at the current zoom, showing its progress. Returns the area written.
-    QRect ApplyTool(QPoint at, QPoint to = QPoint());
+    // parameters at the current zoom, showing its progress: at once, or (a job running) once
+    // the jobs and commands before it are done.
+    void ApplyTool(QPoint at, QPoint to = QPoint());
     // The radius of the brush outline in screen pixels: the chosen tool's radius (or thickness)
     // slider; 0 for the tools that have none.
     int cursorRadius() const;
@@ -131,6 +135,7 @@ private:
     Document* doc_;
     ToolSettings* tools_;
     ProgressDisplay* progress_;
+    Jobs* jobs_;
     double shownZoom_ = 100.0;
     std::optional<QPoint> zoomAnchor_;   // viewport point kept in place by the next zoom step
     // The smear's stroke being dragged: its end (viewport coordinates) and the smear it would

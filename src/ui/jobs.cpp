@@ -1,0 +1,234 @@
+#include "ui/jobs.h"
+
+#include "editor/document.h"
+#include "tools/tool_table.h"
+#include "ui/messages.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QCursor>
+
+namespace pf {
+
+void Jobs::ShowFailure(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        ShowError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        ShowError(QStringLiteral("An unexpected error occurred."));
+    }
+}
+
+Jobs::Jobs(QObject* parent) : QObject(parent)
+{
+    // One job at a time: its pixel work spreads over the cores by itself.
+    pool_.setMaxThreadCount(1);
+    pool_.setExpiryTimeout(-1);
+    cursorTimer_.setSingleShot(true);
+    cursorTimer_.setInterval(CursorDelayMs);
+    showTimer_.setSingleShot(true);
+    showTimer_.setInterval(ShowDelayMs);
+    pollTimer_.setInterval(40);
+    connect(&cursorTimer_, &QTimer::timeout, this, [this] {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+        cursorShown_ = true;
+    });
+    connect(&showTimer_, &QTimer::timeout, this, [this] {
+        if (!running_)
+            return;
+        shown_ = true;
+        emit showBusy(running_->job.name, running_->job.cancellable);
+        pollProgress();
+    });
+    connect(&pollTimer_, &QTimer::timeout, this, &Jobs::pollProgress);
+}
+
+Jobs::~Jobs()
+{
+    // A job's file is written whole (or not at all) before its work returns; only its commit is
+    // left undone.
+    if (running_)
+        running_->context.cancel_.cancel();
+    pool_.waitForDone();
+    if (cursorShown_)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void Jobs::whenIdle(std::function<void()> command)
+{
+    if (!running_) {
+        Guard(command);
+        return;
+    }
+    waiting_.push_back(std::move(command));
+    emit commandWaits(running_->job.name);
+}
+
+void Jobs::start(Job job)
+{
+    if (running_)
+        throw std::logic_error("a job is already running");
+    if (!job.failed)
+        job.failed = ShowFailure;
+    if (job.quick) {
+        JobContext context;
+        try {
+            job.work(context);
+        } catch (...) {
+            job.failed(std::current_exception());
+            return;
+        }
+        if (job.done)
+            job.done();
+        return;
+    }
+    running_ = std::make_unique<Running>();
+    running_->job = std::move(job);
+    Running* r = running_.get();
+    cursorTimer_.start();
+    showTimer_.start();
+    pollTimer_.start();
+    emit started(r->job.name, r->job.cancellable);
+    pool_.start([this, r] {
+        try {
+            r->job.work(r->context);
+        } catch (...) {
+            r->error = std::current_exception();
+        }
+        QMetaObject::invokeMethod(this, &Jobs::finished, Qt::QueuedConnection);
+    });
+}
+
+void Jobs::cancel()
+{
+    if (running_ && running_->job.cancellable)
+        running_->context.cancel_.cancel();
+}
+
+void Jobs::pollProgress()
+{
+    if (!running_)
+        return;
+    const int total = running_->job.progressTotal;
+    const int steps = running_->context.counter_.steps.load(std::memory_order_relaxed);
+    emit progressed(total > 0 ? std::min(steps, total) : 0, total);
+}
+
+void Jobs::finished()
+{
+    // The job's thread is done with it: its result is committed here.
+    pool_.waitForDone();
+    std::unique_ptr<Running> r = std::move(running_);
+    cursorTimer_.stop();
+    showTimer_.stop();
+    pollTimer_.stop();
+    if (cursorShown_) {
+        QGuiApplication::restoreOverrideCursor();
+        cursorShown_ = false;
+    }
+    shown_ = false;
+    emit idle();
+    if (r->error)
+        Guard([&] { r->job.failed(r->error); });
+    else if (r->job.done)
+        Guard([&] { r->job.done(); });
+    runWaiting();
+}
+
+void Jobs::runWaiting()
+{
+    while (!running_ && !waiting_.empty()) {
+        std::function<void()> command = std::move(waiting_.front());
+        waiting_.pop_front();
+        Guard(command);
+    }
+}
+
+void Jobs::waitUntilIdle()
+{
+    while (running_ || !waiting_.empty()) {
+        if (!running_)
+            runWaiting();
+        else
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+}
+
+namespace {
+
+// The pixels a tool works on: the part it can write (the warps, the smear) or the whole picture.
+qint64 ToolPixels(const ToolRow& row, const ToolCall& call, QSize picture)
+{
+    QRect box;
+    switch (row.pointer) {
+    case PointerProtocol::Click: box = WarpBounds(call.at.x(), call.at.y(), call.values[0], picture); break;
+    case PointerProtocol::Drag:
+        try {
+            box = SmearBounds(call.at.x(), call.at.y(), call.to.x(), call.to.y(), call.values[0], picture);
+        } catch (const std::exception&) {
+            return 0;   // refused: the tool says why, on the spot
+        }
+        break;
+    case PointerProtocol::Paint: return 0;
+    case PointerProtocol::Command: box = QRect(QPoint(0, 0), picture); break;
+    }
+    return qint64(box.width()) * box.height();
+}
+
+// The steps of progress the tool's work makes in all (0: it tells none).
+int ToolSteps(const ToolRow& row, const ToolCall& call)
+{
+    const int r = call.values[0];
+    switch (row.id) {
+    case ToolId::Expand:
+    case ToolId::TwistRight:
+    case ToolId::TwistLeft: return 4 * (r - 1);
+    case ToolId::Shrink:
+    case ToolId::VShrink:
+    case ToolId::HShrink: return 2 * (r - 1);
+    case ToolId::VExpand:
+    case ToolId::HExpand: return 2 * r - 1;
+    case ToolId::Smear: return 2 * r + 1;   // one stroke class's disc columns
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+void ApplyToolWhenIdle(Jobs& jobs, Document& doc, const ToolRow& row, const ToolCall& call, WarpProgress& progress,
+                       std::function<void()> beforeCommit, std::function<void()> done)
+{
+    jobs.whenIdle([&jobs, &doc, &row, call, &progress, beforeCommit = std::move(beforeCommit), done = std::move(done)] {
+        if (ToolPixels(row, call, doc.picture().size()) <= Jobs::QuickPixels) {
+            row.apply(doc, call, progress, beforeCommit);
+            if (done)
+                done();
+            return;
+        }
+        auto edit = std::make_shared<PictureEdit>();
+        QImage picture = doc.picture();
+        QImage edges = doc.edgeMap;
+        QString name = QString::fromUtf8(row.summary);
+        name[0] = name[0].toUpper();
+        Jobs::Job job;
+        job.name = name;
+        job.progressTotal = std::max(ToolSteps(row, call), 0);
+        job.work = [&row, call, picture, edges, edit](JobContext& context) mutable {
+            *edit = Document::EditCopy(std::move(picture), std::move(edges), [&](Document& d) {
+                row.apply(d, call, context.progress(), {});
+            });
+        };
+        job.done = [&doc, edit, beforeCommit, done] {
+            if (beforeCommit)
+                beforeCommit();
+            doc.commit(std::move(*edit));
+            if (done)
+                done();
+        };
+        jobs.start(std::move(job));
+    });
+}
+
+}  // namespace pf
