@@ -446,6 +446,8 @@ QImage LoadIsolated(const QByteArray& path, const QString& shownName, const Load
         Fail(PictureProblem::UnknownType, shownName, type);
     if (S_ISDIR(st.st_mode))
         Fail(PictureProblem::ReadFailed, shownName, type, QStringLiteral("it is a folder"));
+    if (!S_ISREG(st.st_mode))
+        Fail(PictureProblem::ReadFailed, shownName, type, QStringLiteral("it is not a regular file"));
     FileDescriptor file{open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
     if (file.fd < 0)
         Fail(PictureProblem::ReadFailed, shownName, type, QString::fromLocal8Bit(strerror(errno)));
