@@ -1,6 +1,7 @@
 // Opening and saving the 24-megapixel photograph in every format the editor writes. The saves go
 // all the way to the file (through its temporary), as the Save command does; times are wall time,
 // since the encoders spread their rows over the cores.
+#include "picture/decoder/load_isolated.h"
 #include "picture/formats/formats.h"
 #include "picture/picture.h"
 
@@ -54,6 +55,21 @@ void Save(benchmark::State& state, int filter, const char* name)
 
 void BM_OpenJpeg(benchmark::State& state) { Open(state, kLarge); }
 
+// The same photo through the decoder process, as the editor opens it: the pair with open_jpeg
+// gives the isolation's overhead. (A decoder started ahead serves each opening; starting the
+// next one is part of the cost.)
+void BM_OpenJpegIsolated(benchmark::State& state)
+{
+    if (qEnvironmentVariableIsEmpty("PULLFACE_DECODER"))
+        qputenv("PULLFACE_DECODER", PULLFACE_DECODER_PATH);
+    pf::LoadPictureIsolated(kLarge);  // the first decoder starts here
+    for (auto _ : state) {
+        QImage picture = pf::LoadPictureIsolated(kLarge);
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+    CountPixels(state);
+}
+
 void BM_OpenBitmap(benchmark::State& state)
 {
     Fixture& f = Shared();
@@ -76,6 +92,7 @@ void BM_SavePng(benchmark::State& state) { Save(state, pf::kSavePng, "out.png");
 }  // namespace
 
 BENCHMARK(BM_OpenJpeg)->Name("Codec/open_jpeg/large24mp")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenJpegIsolated)->Name("Codec/open_jpeg_isolated/large24mp")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenBitmap)->Name("Codec/open_bmp/large24mp")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenPng)->Name("Codec/open_png/large24mp")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SaveJpeg)->Name("Codec/save_jpeg/large24mp")->Unit(benchmark::kMillisecond)->UseRealTime();
