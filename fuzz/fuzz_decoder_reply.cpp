@@ -22,19 +22,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::optional<Reply> reply = ParseReply(data, size);
     if (!reply)
         return 0;
+    if (reply->kind == ReplyKind::Ready)
+        return 0;
     if (reply->kind == ReplyKind::Error) {
         if (reply->message.isEmpty() || reply->message.toUtf8().size() > qsizetype(kMaxMessageBytes))
             std::abort();
         return 0;
     }
-    if (reply->width <= 0 || reply->height <= 0 || reply->bytesPerLine != RowBytes(reply->width))
+    if (reply->width <= 0 || reply->height <= 0 || reply->bytesPerLine != RowBytes(reply->width) ||
+        reply->offset < 0 || reply->offset % 4096 != 0)
         std::abort();
     // The memory file: sealable or not, the rows' size or a page less (never touched: the pages
     // stay unallocated).
     const int memory = memfd_create("fuzz", MFD_CLOEXEC | ((memoryKind & 1) ? MFD_ALLOW_SEALING : 0));
     if (memory < 0)
         return 0;
-    const int64_t bytes = int64_t(reply->bytesPerLine) * reply->height - ((memoryKind & 2) ? 4096 : 0);
+    const int64_t bytes =
+        reply->offset + int64_t(reply->bytesPerLine) * reply->height - ((memoryKind & 2) ? 4096 : 0);
     if (bytes > 0 && ftruncate(memory, bytes) == 0) {
         const QImage picture = MapPicture(memory, *reply);
         const bool fits = (memoryKind & 3) == 1;

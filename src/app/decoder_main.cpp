@@ -7,8 +7,25 @@
 #include "picture/decoder/decoder_child.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The reader's picture memory (see AllocatePicture) is served from the shared memory made ready
+// ahead, so that the rows are decoded straight into what the program maps: no copy, and no wait
+// for fresh pages. Everything else is mapped as usual. (Not under AddressSanitizer, which keeps
+// mappings of its own: there the rows are copied.)
+extern "C" void* mmap(void* address, size_t length, int prot, int flags, int fd, off_t offset)
+{
+    if (!address)
+        if (void* ahead = pf::decoder::TakeAheadMemory(length, prot, flags, fd))
+            return ahead;
+    return reinterpret_cast<void*>(syscall(SYS_mmap, address, length, prot, flags, fd, offset));
+}
+#endif
 
 #ifdef PULLFACE_DECODER_MISBEHAVE
 #include "picture/decoder/decoder_protocol.h"
@@ -61,13 +78,15 @@ void Misbehave(const QString& fileName)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 || std::strcmp(argv[1], "--serve") != 0) {
+    // pullface-decoder --serve [BYTES]: BYTES of memory are made ready ahead for the picture.
+    if (argc < 2 || argc > 3 || std::strcmp(argv[1], "--serve") != 0) {
         std::fputs("pullface-decoder: decodes pictures for Pullface, which starts it; not for use on its own\n", stderr);
         return 2;
     }
+    const int64_t ahead = argc == 3 ? std::strtoll(argv[2], nullptr, 10) : 0;
 #ifdef PULLFACE_DECODER_MISBEHAVE
-    _exit(pf::decoder::RunDecoderChild(pf::decoder::kChildSocket, Misbehave));
+    _exit(pf::decoder::RunDecoderChild(pf::decoder::kChildSocket, ahead, Misbehave));
 #else
-    _exit(pf::decoder::RunDecoderChild(pf::decoder::kChildSocket));
+    _exit(pf::decoder::RunDecoderChild(pf::decoder::kChildSocket, ahead));
 #endif
 }

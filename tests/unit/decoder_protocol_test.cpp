@@ -18,20 +18,24 @@ namespace {
 
 std::optional<Reply> Parse(const QByteArray& bytes) { return ParseReply(bytes.constData(), size_t(bytes.size())); }
 
-// The bytes with the 32-bit field at `offset` replaced.
-QByteArray With32(QByteArray bytes, int offset, uint32_t value)
+// The bytes with the field at `offset` replaced.
+template <class T = uint32_t>
+QByteArray With(QByteArray bytes, int offset, T value)
 {
     std::memcpy(bytes.data() + offset, &value, sizeof value);
     return bytes;
 }
+QByteArray With32(const QByteArray& bytes, int offset, uint32_t value) { return With(bytes, offset, value); }
 
 TEST(DecoderProtocol, RepliesComeBackAsSent)
 {
-    const std::optional<Reply> picture = Parse(EncodePictureReply(37, 23, 112));
+    const std::optional<Reply> picture = Parse(EncodePictureReply(37, 23, 112, 3 << 20));
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->kind, ReplyKind::Picture);
     EXPECT_EQ(picture->width, 37);
     EXPECT_EQ(picture->height, 23);
+    EXPECT_EQ(picture->offset, 3 << 20);
+    EXPECT_EQ(Parse(EncodeReadyReply())->kind, ReplyKind::Ready);
     const QString message = QStringLiteral("Cannot open \"\u00e9t\u00e9.ico\": the file is truncated.");
     const std::optional<Reply> error =
         Parse(EncodeErrorReply(PictureError(PictureProblem::Truncated, message, PictureType::Icon)));
@@ -76,6 +80,10 @@ TEST(DecoderProtocol, RefusesRepliesOutOfPlace)
         {"a side beyond the limit", With32(EncodePictureReply(40000, 1, int(RowBytes(40000))), 12, 40000)},
         {"more pixels than allowed", EncodePictureReply(32767, 32767, int(RowBytes(32767)))},
         {"rows of another length", EncodePictureReply(37, 23, 111)},
+        {"rows off a page", EncodePictureReply(37, 23, 112, 100)},
+        {"rows before the memory", EncodePictureReply(37, 23, 112, -4096)},
+        {"rows beyond any picture's memory", EncodePictureReply(37, 23, 112, (kMaxPictureBytes + 4096) & ~int64_t(4095))},
+        {"a ready word with a body", With32(EncodeReadyReply() + "abcd", 8, 4)},
         {"an unknown problem", With32(error, 12, 99)},
         {"an unknown type", With32(error, 16, 99)},
         {"a message longer than the record", With32(error, 20, 2)},
@@ -105,6 +113,8 @@ TEST(DecoderProtocol, MapsOnlySealedMemoryHoldingAllRows)
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.format(), PictureFormat);
     EXPECT_EQ(picture.constScanLine(22)[110], 42);
+    // Rows further in must lie within the memory too.
+    EXPECT_TRUE(MapPicture(memory, *Parse(EncodePictureReply(37, 23, 112, 4096))).isNull());
     EXPECT_NE(ftruncate(memory, 0), 0) << "the memory can no longer shrink under the picture";
     close(memory);
     picture.scanLine(0)[0] = 1;  // still mapped and writable after the descriptor is gone

@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -189,6 +190,25 @@ bool Send(int socket, const QByteArray& reply, int fd)
     return n == reply.size();
 }
 
+// The memory made ready ahead: the start of the memory file, mapped with all its pages present.
+struct Ahead {
+    uchar* start = nullptr;
+    size_t bytes = 0;
+    std::atomic<bool> armed{false};
+} gAhead;
+
+// Where the picture's rows lie in the memory made ready ahead, or -1 when they lie elsewhere.
+int64_t OffsetInAhead(const QImage& picture)
+{
+    const uchar* bits = picture.constBits();
+    const size_t bytes = size_t(picture.bytesPerLine()) * size_t(picture.height());
+    if (!gAhead.start || bits < gAhead.start || bits + bytes > gAhead.start + gAhead.bytes ||
+        picture.bytesPerLine() != RowBytes(picture.width()))
+        return -1;
+    const int64_t offset = bits - gAhead.start;
+    return offset % sysconf(_SC_PAGESIZE) == 0 ? offset : -1;
+}
+
 // The picture's rows into the memory file, which was sized before writing was forbidden.
 bool CopyRows(const QImage& picture, int memory)
 {
@@ -213,7 +233,15 @@ bool CopyRows(const QImage& picture, int memory)
 
 }  // namespace
 
-int RunDecoderChild(int socket, BeforeDecode beforeDecode)
+void* TakeAheadMemory(size_t length, int prot, int flags, int fd)
+{
+    if (fd != -1 || prot != (PROT_READ | PROT_WRITE) || flags != (MAP_PRIVATE | MAP_ANONYMOUS) ||
+        length > gAhead.bytes || length < gAhead.bytes / 2 || !gAhead.armed.exchange(false))
+        return nullptr;
+    return gAhead.start;
+}
+
+int RunDecoderChild(int socket, int64_t aheadBytes, BeforeDecode beforeDecode)
 {
     // Nothing but the standard streams and the socket stays open; no privileges can be gained,
     // no core is dumped, no file written (writes fail instead of killing the process).
@@ -233,6 +261,16 @@ int RunDecoderChild(int socket, BeforeDecode beforeDecode)
         return kExitNoReply;
     fcntl(memory, F_ADD_SEALS, F_SEAL_GROW);
     SetLimit(RLIMIT_FSIZE, 0, 0);
+    // The pages for the expected picture are provided now, while nobody waits.
+    if (aheadBytes > 0 && aheadBytes <= kMaxPictureBytes) {
+        void* start = mmap(nullptr, size_t(aheadBytes), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, memory, 0);
+        if (start != MAP_FAILED) {
+            gAhead.start = static_cast<uchar*>(start);
+            gAhead.bytes = size_t(aheadBytes);
+        }
+    }
+    if (!Send(socket, EncodeReadyReply(), -1))
+        return kExitNoReply;
 
     int fd = -1;
     const std::optional<Job> job = ReceiveJob(socket, fd);
@@ -271,13 +309,22 @@ int RunDecoderChild(int socket, BeforeDecode beforeDecode)
     QByteArray reply;
     QImage picture;
     try {
+        gAhead.armed = true;
         picture = DecodePicture(data, job->type, job->fileName);
+        gAhead.armed = false;
         data = QByteArray();
         if (picture.format() != PictureFormat)
             picture = ToPictureFormat(picture);
-        if (picture.isNull() || !CopyRows(picture, memory))
+        if (picture.isNull())
             return kExitNoMemory;
-        reply = EncodePictureReply(picture.width(), picture.height(), int(RowBytes(picture.width())));
+        // Rows decoded straight into the shared memory go as they are; others are copied there.
+        int64_t offset = OffsetInAhead(picture);
+        if (offset < 0) {
+            if (!CopyRows(picture, memory))
+                return kExitNoMemory;
+            offset = 0;
+        }
+        reply = EncodePictureReply(picture.width(), picture.height(), int(RowBytes(picture.width())), offset);
     } catch (const PictureError& e) {
         reply = EncodeErrorReply(e);
     } catch (const std::bad_alloc&) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
+#include <cstdint>
 
 namespace pf::decoder {
 
@@ -15,7 +17,14 @@ using BeforeDecode = void (*)(const QString& fileName);
 
 // Runs one job on `socket` and returns the process's exit status. Meant to be the whole life of
 // the decoder process: it closes every other descriptor and lowers its own limits for good.
-int RunDecoderChild(int socket, BeforeDecode beforeDecode = nullptr);
+// aheadBytes of shared memory are made ready before the job comes (the size of the picture the
+// program expects), so that the decoding does not wait for the system to provide its pages.
+int RunDecoderChild(int socket, int64_t aheadBytes, BeforeDecode beforeDecode = nullptr);
+
+// The memory made ready ahead, for the reader's one large allocation during the decoding: the
+// decoder program routes its anonymous mappings through here. Returns the memory (once) when
+// the decoding is under way and the request is one it can serve, otherwise null.
+void* TakeAheadMemory(size_t length, int prot, int flags, int fd);
 
 // Exit statuses other than 0 that the program tells apart.
 constexpr int kExitBadJob = 3;      // the job was not understood, or the socket closed first

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
+#include <algorithm>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -49,9 +51,15 @@ constexpr int kPollMilliseconds = 20;  // how often a cancel request is looked a
 constexpr char kSanitizerMemory[] = ":hard_rss_limit_mb=4096:allocator_may_return_null=1";
 #endif
 
+// The most memory a decoder started ahead prepares for the next picture (it holds it while it
+// waits): enough for about 85 megapixels.
+constexpr int64_t kMostAheadBytes = int64_t(256) << 20;
+constexpr int64_t kAlignmentBytes = int64_t(2) << 20;  // the reader aligns large pictures on 2 MB
+
 struct Child {
     pid_t pid = -1;
     int socket = -1;
+    bool ready = false;  // it said it is ready
 };
 
 void Stop(Child& child)
@@ -71,6 +79,7 @@ struct Pool {
     Child warm;
     bool keepWarm = true;
     Limits limits;
+    int64_t aheadBytes = 0;  // the memory the last picture took, made ready for the next
     ~Pool() { Stop(warm); }
 };
 
@@ -139,7 +148,7 @@ QByteArray ProgramBytes()
 
 // Starts a decoder waiting for its job on the other end of the returned socket. Throws
 // PictureError when the decoder program is missing or cannot be started.
-Child Spawn(const QString& shownName, PictureType type)
+Child Spawn(const QString& shownName, PictureType type, int64_t aheadBytes)
 {
     const QByteArray program = ProgramBytes();
     if (program.isEmpty())
@@ -188,7 +197,8 @@ Child Spawn(const QString& shownName, PictureType type)
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     char serve[] = "--serve";
-    char* argv[] = {const_cast<char*>(program.constData()), serve, nullptr};
+    QByteArray ahead = QByteArray::number(aheadBytes);
+    char* argv[] = {const_cast<char*>(program.constData()), serve, ahead.data(), nullptr};
     pid_t pid = -1;
     const int error = posix_spawn(&pid, program.constData(), &actions, &attributes, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -288,21 +298,30 @@ QString Ending(Child& child)
     return QString();
 }
 
+int64_t AheadBytes()
+{
+    Pool& pool = ThePool();
+    std::lock_guard lock(pool.mutex);
+    return pool.aheadBytes;
+}
+
 // Takes the decoder started ahead, or starts one.
 Child TakeDecoder(const QString& shownName, PictureType type)
 {
     Pool& pool = ThePool();
     Child child;
+    int64_t ahead;
     {
         std::lock_guard lock(pool.mutex);
         child = pool.warm;
         pool.warm = Child();
+        ahead = pool.aheadBytes;
     }
     if (child.pid > 0 && waitpid(child.pid, nullptr, WNOHANG) != 0) {
         child.pid = -1;  // it ended by itself (and is reaped now)
         Stop(child);
     }
-    return child.pid > 0 ? child : Spawn(shownName, type);
+    return child.pid > 0 ? child : Spawn(shownName, type, ahead);
 }
 
 void StartNextDecoder(const QString& shownName, PictureType type)
@@ -315,7 +334,7 @@ void StartNextDecoder(const QString& shownName, PictureType type)
     }
     Child next;
     try {
-        next = Spawn(shownName, type);
+        next = Spawn(shownName, type, AheadBytes());
     } catch (const PictureError&) {
         return;  // the next opening says so
     }
@@ -350,7 +369,7 @@ QImage Decode(int fd, const QString& shownName, PictureType type, const LoadCanc
     if (!SendJob(child, jobBytes, fd)) {
         // The decoder started ahead did not take its job (it was stopped meanwhile): a new one.
         Stop(child);
-        child = Spawn(shownName, type);
+        child = Spawn(shownName, type, AheadBytes());
         if (!SendJob(child, jobBytes, fd)) {
             Stop(child);
             FailDecoder(shownName, type, QStringLiteral("cannot be started"));
@@ -362,29 +381,36 @@ QImage Decode(int fd, const QString& shownName, PictureType type, const LoadCanc
     } stopAtEnd{child};
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.wallMilliseconds);
-    for (;;) {
-        if (cancel && cancel->cancelled())
-            FailCancelled(shownName);
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-        if (left <= 0)
-            FailTooComplex(shownName, type, QStringLiteral("reading it took too long"));
-        pollfd p{child.socket, POLLIN, 0};
-        const int ready = poll(&p, 1, int(std::min<long long>(left, kPollMilliseconds)));
-        if (ready > 0)
-            break;
-        if (ready < 0 && errno != EINTR)
-            FailTooComplex(shownName, type);
-    }
     Received got;
-    Receive(child, got);
-    if (got.bytes.isEmpty()) {
-        const QString why = Ending(child);
-        FailTooComplex(shownName, type, why);
-    }
-    const std::optional<Reply> reply =
-        got.complete ? ParseReply(got.bytes.constData(), size_t(got.bytes.size())) : std::nullopt;
-    if (!reply)
-        FailTooComplex(shownName, type);
+    std::optional<Reply> reply;
+    do {
+        for (;;) {
+            if (cancel && cancel->cancelled())
+                FailCancelled(shownName);
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+            if (left <= 0)
+                FailTooComplex(shownName, type, QStringLiteral("reading it took too long"));
+            pollfd p{child.socket, POLLIN, 0};
+            const int ready = poll(&p, 1, int(std::min<long long>(left, kPollMilliseconds)));
+            if (ready > 0)
+                break;
+            if (ready < 0 && errno != EINTR)
+                FailTooComplex(shownName, type);
+        }
+        Receive(child, got);
+        if (got.bytes.isEmpty()) {
+            const QString why = Ending(child);
+            FailTooComplex(shownName, type, why);
+        }
+        reply = got.complete ? ParseReply(got.bytes.constData(), size_t(got.bytes.size())) : std::nullopt;
+        if (!reply)
+            FailTooComplex(shownName, type);
+        // A decoder says once that it is ready (before its job, so only once in all).
+        if (reply->kind == ReplyKind::Ready && (child.ready || !got.fds.empty()))
+            FailTooComplex(shownName, type);
+        child.ready = true;
+    } while (reply->kind == ReplyKind::Ready);
     if (reply->kind == ReplyKind::Error)
         throw PictureError(reply->problem, reply->message, reply->fileType);
     if (got.fds.size() != 1)
@@ -395,6 +421,11 @@ QImage Decode(int fd, const QString& shownName, PictureType type, const LoadCanc
     QImage picture = MapPicture(got.fds[0], *reply);
     if (picture.isNull())
         FailTooComplex(shownName, type);
+    {
+        Pool& pool = ThePool();
+        std::lock_guard lock(pool.mutex);
+        pool.aheadBytes = std::min(kMostAheadBytes, int64_t(picture.sizeInBytes()) + kAlignmentBytes);
+    }
     return picture;
 }
 
@@ -421,6 +452,29 @@ void KeepDecoderWarm(bool warm)
     pool.keepWarm = warm;
     if (!warm)
         Stop(pool.warm);
+}
+
+bool WaitForWarmDecoder(int milliseconds)
+{
+    Pool& pool = ThePool();
+    std::lock_guard lock(pool.mutex);
+    if (pool.warm.pid <= 0)
+        return false;
+    if (pool.warm.ready)
+        return true;
+    pollfd p{pool.warm.socket, POLLIN, 0};
+    if (poll(&p, 1, milliseconds) <= 0)
+        return false;
+    Received got;
+    Receive(pool.warm, got);
+    const std::optional<Reply> reply =
+        got.complete ? ParseReply(got.bytes.constData(), size_t(got.bytes.size())) : std::nullopt;
+    if (!reply || reply->kind != ReplyKind::Ready || !got.fds.empty()) {
+        Stop(pool.warm);
+        return false;
+    }
+    pool.warm.ready = true;
+    return true;
 }
 
 void StopWarmDecoder()

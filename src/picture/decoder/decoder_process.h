@@ -3,7 +3,9 @@
 // Each picture is decoded by a fresh process of our own decoder program: it gets the opened file
 // (only regular files are passed on), decodes it under hard limits and hands the rows back through
 // shared memory. One decoder is kept started ahead, waiting for its job, so that opening a picture
-// does not wait for a program to start; it is replaced after every use.
+// does not wait for a program to start; it is replaced after every use. It also prepares, while it
+// waits, the shared memory for a picture as large as the last one opened, which the reader then
+// decodes into directly.
 #pragma once
 
 #include "picture/decoder/load_isolated.h"
@@ -25,6 +27,10 @@ void SetLimits(const Limits& limits);
 // Whether a decoder is started ahead for the next picture (on by default; a program that opens
 // one picture and ends turns it off).
 void KeepDecoderWarm(bool warm);
+
+// Waits at most this long for the decoder started ahead to be ready for its job; false when
+// there is none or it is not ready in time.
+bool WaitForWarmDecoder(int milliseconds);
 
 // Stops the decoder started ahead, if any (the program's end does so too).
 void StopWarmDecoder();

@@ -82,6 +82,9 @@ std::optional<uint16_t> ReadHeader(Reader& in)
     return kind;
 }
 
+// Mappings start on pages; every page size in use divides this one.
+constexpr int64_t kPageBytes = 4096;
+
 bool KnownType(uint32_t t) { return t <= uint32_t(PictureType::Png); }
 bool KnownProblem(uint32_t p) { return p <= uint32_t(PictureProblem::Cancelled); }
 
@@ -142,14 +145,17 @@ std::optional<Job> ParseJob(const void* data, size_t size)
     return job;
 }
 
-QByteArray EncodePictureReply(int width, int height, int bytesPerLine)
+QByteArray EncodePictureReply(int width, int height, int bytesPerLine, int64_t offset)
 {
-    QByteArray out = Header(uint16_t(ReplyKind::Picture), 12);
+    QByteArray out = Header(uint16_t(ReplyKind::Picture), 20);
     Put<int32_t>(out, width);
     Put<int32_t>(out, height);
     Put<int32_t>(out, bytesPerLine);
+    Put<int64_t>(out, offset);
     return out;
 }
+
+QByteArray EncodeReadyReply() { return Header(uint16_t(ReplyKind::Ready), 0); }
 
 QByteArray EncodeErrorReply(const PictureError& error)
 {
@@ -174,10 +180,18 @@ std::optional<Reply> ParseReply(const void* data, size_t size)
         reply.width = in.get<int32_t>();
         reply.height = in.get<int32_t>();
         reply.bytesPerLine = in.get<int32_t>();
+        reply.offset = in.get<int64_t>();
         const int64_t w = reply.width, h = reply.height;
         if (in.bad() || in.left() != 0 || w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide ||
-            w * h > kMaxPicturePixels || reply.bytesPerLine != RowBytes(w))
+            w * h > kMaxPicturePixels || reply.bytesPerLine != RowBytes(w) || reply.offset < 0 ||
+            reply.offset % kPageBytes != 0 || reply.offset > kMaxPictureBytes)
             return std::nullopt;
+        return reply;
+    }
+    if (*kind == uint16_t(ReplyKind::Ready)) {
+        if (in.left() != 0)
+            return std::nullopt;
+        reply.kind = ReplyKind::Ready;
         return reply;
     }
     if (*kind == uint16_t(ReplyKind::Error)) {
@@ -203,7 +217,8 @@ QImage MapPicture(int fd, const Reply& reply)
         reply.bytesPerLine != RowBytes(reply.width))
         return QImage();
     const int64_t bytes = int64_t(reply.bytesPerLine) * reply.height;
-    if (bytes <= 0 || bytes > kMaxPictureBytes)
+    if (bytes <= 0 || bytes > kMaxPictureBytes || reply.offset < 0 || reply.offset % sysconf(_SC_PAGESIZE) != 0 ||
+        reply.offset > kMaxPictureBytes)
         return QImage();
     // Sealed, the file can no longer shrink under the mapping (which would make reading the
     // picture a fatal signal) whatever the other end does with its copy.
@@ -213,9 +228,9 @@ QImage MapPicture(int fd, const Reply& reply)
     if (!(seals & F_SEAL_SHRINK) && fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK) != 0)
         return QImage();
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < bytes)
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < reply.offset + bytes)
         return QImage();
-    void* start = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    void* start = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_SHARED, fd, off_t(reply.offset));
     if (start == MAP_FAILED)
         return QImage();
     auto* mapping = new Mapping{start, size_t(bytes)};
