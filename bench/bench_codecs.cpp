@@ -94,6 +94,24 @@ void OpenIsolated(benchmark::State& state, bool ready)
 }
 
 void BM_OpenJpegIsolatedReady(benchmark::State& state) { OpenIsolated(state, true); }
+
+// What a decoder started ahead costs before its job: the program's start and the memory made
+// ready for the large photo (the decoders' processor time; the wall time is waiting).
+void BM_DecoderReadyAhead(benchmark::State& state)
+{
+    if (qEnvironmentVariableIsEmpty("PULLFACE_DECODER"))
+        qputenv("PULLFACE_DECODER", PULLFACE_DECODER_PATH);
+    pf::LoadPictureIsolated(kLarge);  // the size to prepare for
+    pf::decoder::StopWarmDecoder();
+    const double childrenBefore = ChildrenCpuSeconds();
+    for (auto _ : state) {
+        pf::decoder::StartWarmDecoder();
+        pf::decoder::WaitForWarmDecoder(10000);
+        pf::decoder::StopWarmDecoder();
+    }
+    state.counters["decoder_cpu_ms"] = benchmark::Counter((ChildrenCpuSeconds() - childrenBefore) * 1000,
+                                                          benchmark::Counter::kAvgIterations);
+}
 void BM_OpenJpegIsolatedBackToBack(benchmark::State& state) { OpenIsolated(state, false); }
 
 void BM_OpenBitmap(benchmark::State& state)
@@ -119,6 +137,7 @@ void BM_SavePng(benchmark::State& state) { Save(state, pf::kSavePng, "out.png");
 
 BENCHMARK(BM_OpenJpeg)->Name("Codec/open_jpeg/large24mp")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenJpegIsolatedReady)->Name("Codec/open_jpeg_isolated/large24mp")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecoderReadyAhead)->Name("Codec/decoder_ready_ahead/large24mp")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenJpegIsolatedBackToBack)->Name("Codec/open_jpeg_isolated_back_to_back/large24mp")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenBitmap)->Name("Codec/open_bmp/large24mp")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenPng)->Name("Codec/open_png/large24mp")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

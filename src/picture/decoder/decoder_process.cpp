@@ -477,6 +477,8 @@ bool WaitForWarmDecoder(int milliseconds)
     return true;
 }
 
+void StartWarmDecoder() { StartNextDecoder(QString(), PictureType::Unknown); }
+
 void StopWarmDecoder()
 {
     Pool& pool = ThePool();

@@ -28,6 +28,11 @@ void SetLimits(const Limits& limits);
 // one picture and ends turns it off).
 void KeepDecoderWarm(bool warm);
 
+// Starts a decoder ahead now, if none is waiting (and starting ahead is on): a program can call
+// this at its start so that even its first picture finds one ready. Errors are left for the
+// opening to report.
+void StartWarmDecoder();
+
 // Waits at most this long for the decoder started ahead to be ready for its job; false when
 // there is none or it is not ready in time.
 bool WaitForWarmDecoder(int milliseconds);
