@@ -71,6 +71,13 @@ void Misbehave(const QString& fileName)
     }
     if (fileName.contains(QLatin1String("misbehave-silent")))
         _exit(0);
+    if (fileName.contains(QLatin1String("misbehave-hangup"))) {
+        // Hangs up but stays, its own alarm off.
+        close(kChildSocket);
+        alarm(0);
+        for (;;)
+            pause();
+    }
 }
 
 }  // namespace

@@ -188,6 +188,7 @@ const Misbehaviour kMisbehaviours[] = {
     {"misbehave-hog.bmp", ""},                                   // memory limit
     {"misbehave-garble.png", ""},                                // a reply that is no reply
     {"misbehave-silent.jpg", ""},                                // no reply at all
+    {"misbehave-hangup.gif", ""},                                // no reply, and it stays
 };
 
 class DecoderMisbehaving : public DecoderProcess, public ::testing::WithParamInterface<Misbehaviour> {};

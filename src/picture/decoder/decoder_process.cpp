@@ -275,15 +275,21 @@ void Receive(const Child& child, Received& got)
     got.bytes.truncate(n > 0 ? n : 0);
 }
 
-// How the decoder ended, in words for the message; the process is gone afterwards.
+// How the decoder ended, in words for the message; the process is gone afterwards. A decoder
+// that closed its socket but goes on is given a moment, then stopped.
 QString Ending(Child& child)
 {
     int status = 0;
-    pid_t done;
-    do
-        done = waitpid(child.pid, &status, 0);
-    while (done < 0 && errno == EINTR);
-    child.pid = -1;
+    pid_t done = 0;
+    for (int waited = 0; done == 0 && waited < 1000; waited += 5) {
+        done = waitpid(child.pid, &status, WNOHANG);
+        if (done < 0 && errno == EINTR)
+            done = 0;
+        if (done == 0)
+            usleep(5000);
+    }
+    if (done > 0)
+        child.pid = -1;
     Stop(child);
     if (done <= 0)
         return QString();
