@@ -74,19 +74,52 @@ void Stop(Child& child)
     child = Child();
 }
 
+// Collects decoders that were killed: with `wait`, all of them; otherwise those already gone.
+void Reap(std::vector<pid_t>& dying, bool wait)
+{
+    std::erase_if(dying, [wait](pid_t pid) {
+        pid_t done;
+        do
+            done = waitpid(pid, nullptr, wait ? 0 : WNOHANG);
+        while (done < 0 && errno == EINTR);
+        return done != 0;
+    });
+}
+
 struct Pool {
     std::mutex mutex;
     Child warm;
     bool keepWarm = true;
     Limits limits;
-    int64_t aheadBytes = 0;  // the memory the last picture took, made ready for the next
-    ~Pool() { Stop(warm); }
+    int64_t aheadBytes = 0;     // the memory the last picture took, made ready for the next
+    std::vector<pid_t> dying;   // decoders killed after their answer, not yet collected
+    ~Pool()
+    {
+        Stop(warm);
+        Reap(dying, true);
+    }
 };
 
 Pool& ThePool()
 {
     static Pool pool;
     return pool;
+}
+
+// Kills a decoder that has answered without waiting for the system to take it down (which
+// takes a while for a process that held a large picture): it is collected later.
+void Dismiss(Child& child)
+{
+    if (child.pid > 0) {
+        kill(child.pid, SIGKILL);
+        Pool& pool = ThePool();
+        std::lock_guard lock(pool.mutex);
+        Reap(pool.dying, false);
+        pool.dying.push_back(child.pid);
+    }
+    if (child.socket >= 0)
+        close(child.socket);
+    child = Child();
 }
 
 // The picture type's own word for errors that come before any reading: icons say they are icons.
@@ -421,9 +454,9 @@ QImage Decode(int fd, const QString& shownName, PictureType type, const LoadCanc
         throw PictureError(reply->problem, reply->message, reply->fileType);
     if (got.fds.size() != 1)
         FailTooComplex(shownName, type);
-    // The decoder is finished with the memory once it has answered; it is stopped before the
+    // The decoder is finished with the memory once it has answered; it is killed before the
     // picture is used.
-    Stop(child);
+    Dismiss(child);
     QImage picture = MapPicture(got.fds[0], *reply);
     if (picture.isNull())
         FailTooComplex(shownName, type);
@@ -490,6 +523,7 @@ void StopWarmDecoder()
     Pool& pool = ThePool();
     std::lock_guard lock(pool.mutex);
     Stop(pool.warm);
+    Reap(pool.dying, true);
 }
 
 QString DecoderProgram() { return QFile::decodeName(ProgramBytes()); }

@@ -37,7 +37,8 @@ void StartWarmDecoder();
 // there is none or it is not ready in time.
 bool WaitForWarmDecoder(int milliseconds);
 
-// Stops the decoder started ahead, if any (the program's end does so too).
+// Stops the decoder started ahead, if any, and collects every decoder that has ended (the
+// program's end does so too).
 void StopWarmDecoder();
 
 // The decoder program: $PULLFACE_DECODER when set, else pullface-decoder next to the running
