@@ -147,11 +147,12 @@ TEST_F(DecoderProcess, SameErrorsAsTheInProcessReader)
     }
 }
 
-// Devices, pipes and sockets are refused before anything is read: /dev/zero would never end, a
-// pipe without a writer would wait for ever.
+// Devices, pipes and sockets are refused before anything is read (/dev/zero would never end, a
+// pipe without a writer would wait for ever), with the in-process reader's own words.
 TEST_F(DecoderProcess, RefusesFilesThatAreNotRegular)
 {
     ASSERT_EQ(symlink("/dev/zero", Path(QStringLiteral("z.bmp")).toLocal8Bit().constData()), 0);
+    ASSERT_EQ(symlink("/dev/zero", Path(QStringLiteral("z.ico")).toLocal8Bit().constData()), 0);
     ASSERT_EQ(mkfifo(Path(QStringLiteral("pipe.gif")).toLocal8Bit().constData(), 0600), 0);
     const int server = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
@@ -160,19 +161,17 @@ TEST_F(DecoderProcess, RefusesFilesThatAreNotRegular)
     ASSERT_LT(size_t(socketPath.size()), sizeof address.sun_path);
     std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
     ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    for (const char* name : {"z.bmp", "pipe.gif", "s.png"}) {
+    for (const char* name : {"z.bmp", "z.ico", "pipe.gif", "s.png"}) {
         SCOPED_TRACE(name);
-        const PictureError e = ErrorOf([&] { LoadPictureIsolated(Path(QString::fromLatin1(name))); });
+        const QString file = Path(QString::fromLatin1(name));
+        const PictureError expected = ErrorOf([&] { LoadPicture(file); });
+        const PictureError e = ErrorOf([&] { LoadPictureIsolated(file); });
         EXPECT_EQ(e.problem(), PictureProblem::ReadFailed);
-        EXPECT_EQ(e.text().toStdString(),
-                  QStringLiteral("Cannot open \"%1\": the file cannot be read (it is not a regular file).")
-                      .arg(Path(QString::fromLatin1(name)))
-                      .toStdString());
+        EXPECT_EQ(e.problem(), expected.problem());
+        EXPECT_EQ(e.fileType(), expected.fileType());
+        EXPECT_EQ(e.text().toStdString(), expected.text().toStdString());
     }
     close(server);
-    // An icon says it was one, as the reader's errors do.
-    ASSERT_EQ(symlink("/dev/zero", Path(QStringLiteral("z.ico")).toLocal8Bit().constData()), 0);
-    EXPECT_EQ(ErrorOf([&] { LoadPictureIsolated(Path(QStringLiteral("z.ico"))); }).fileType(), PictureType::Icon);
 }
 
 struct Misbehaviour {

@@ -2,6 +2,7 @@
 
 #include "picture/decoder/decoder_protocol.h"
 #include "picture/formats/formats.h"
+#include "picture/formats/formats_internal.h"
 #include "picture/picture.h"
 
 #include <QGuiApplication>
@@ -147,23 +148,39 @@ std::optional<Job> ReceiveJob(int socket, int& fd)
     return ParseJob(buffer.constData(), size_t(n));
 }
 
-// The whole file; false when it cannot be read.
-bool ReadAll(int fd, QByteArray& data)
+// The whole file, read to its end (the size the system gives may be wrong); false when it cannot
+// be read. Throws PictureError when it holds more than any allowed picture needs.
+bool ReadAll(int fd, QByteArray& data, const QString& fileName, PictureType type)
 {
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    data.resize(qsizetype(st.st_size));
-    qsizetype done = 0;
-    while (done < data.size()) {
+    const int64_t cap = MaxFileBytes();
+    data.resize(qsizetype(std::min<int64_t>(st.st_size, cap) + 1));
+    int64_t done = 0;
+    for (;;) {
+        if (done == data.size()) {
+            if (done > cap) {
+                try {
+                    formats::Fail(PictureProblem::TooLarge, fileName, QString(),
+                                  QStringLiteral("the file has more than %1 bytes").arg(cap));
+                } catch (const PictureError& e) {
+                    throw PictureError(e.problem(), e.text(),
+                                       type == PictureType::Icon ? PictureType::Icon : PictureType::Unknown);
+                }
+            }
+            data.resize(qsizetype(std::min<int64_t>(cap + 1, done * 2 + 4096)));
+        }
         const ssize_t n = read(fd, data.data() + done, size_t(data.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n < 0)
+            return false;
+        if (n == 0)
             break;
         done += n;
     }
-    data.truncate(done);
+    data.resize(qsizetype(done));
     return true;
 }
 
@@ -285,7 +302,14 @@ int RunDecoderChild(int socket, int64_t aheadBytes, BeforeDecode beforeDecode)
     alarm(job->wallSeconds + 1);
 
     QByteArray data;
-    const bool read = ReadAll(fd, data);
+    bool read = false;
+    try {
+        read = ReadAll(fd, data, job->fileName, job->type);
+    } catch (const PictureError& e) {
+        return Send(socket, EncodeErrorReply(e), -1) ? 0 : kExitNoReply;
+    } catch (const std::bad_alloc&) {
+        return kExitNoMemory;
+    }
     close(fd);
     if (!read)
         return kExitBadJob;

@@ -468,6 +468,31 @@ QImage Decode(int fd, const QString& shownName, PictureType type, const LoadCanc
     return picture;
 }
 
+// The error for a file that is not handed to a decoder: LoadPicture's own, which refuses all
+// these before reading anything (a missing file, an unknown type, a folder, a device, a pipe, a
+// socket, a file it cannot open, a file too large). Names the system takes as other bytes than
+// Qt would (possible from the command line) get the same words from here.
+[[noreturn]] void RefuseUnread(const QByteArray& path, const QString& shownName, PictureType type)
+{
+    if (QFile::encodeName(shownName) == path) {
+        LoadPicture(shownName);
+        // Changed into a readable file in the meantime, and read in process after all.
+        Fail(PictureProblem::ReadFailed, shownName, type, QStringLiteral("the file changed while it was opened"));
+    }
+    struct stat st {};
+    if (stat(path.constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+        Fail(PictureProblem::MissingFile, shownName, PictureType::Unknown);
+    if (type == PictureType::Unknown)
+        Fail(PictureProblem::UnknownType, shownName, type);
+    if (S_ISDIR(st.st_mode))
+        Fail(PictureProblem::ReadFailed, shownName, type, QStringLiteral("it is a folder"));
+    if (!S_ISREG(st.st_mode))
+        Fail(PictureProblem::ReadFailed, shownName, type, QStringLiteral("it is not a file"));
+    if (st.st_size > MaxFileBytes())
+        Fail(PictureProblem::TooLarge, shownName, type, QStringLiteral("the file has %1 bytes").arg(qint64(st.st_size)));
+    Fail(PictureProblem::ReadFailed, shownName, type, QString::fromLocal8Bit(strerror(errno)));
+}
+
 }  // namespace
 
 Limits CurrentLimits()
@@ -532,28 +557,18 @@ QImage LoadIsolated(const QByteArray& path, const QString& shownName, const Load
 {
     if (cancel && cancel->cancelled())
         FailCancelled(shownName);
-    // The checks LoadPicture makes before reading, with its messages; then only a regular file
-    // goes on: a device or a pipe could be read forever.
+    // Only a regular file of a known type, within the size any allowed picture needs, goes to a
+    // decoder (a device or a pipe could be read for ever).
     const PictureType type = PictureTypeOf(shownName);
     struct stat st {};
-    if (stat(path.constData(), &st) != 0)
-        Fail(PictureProblem::MissingFile, shownName, PictureType::Unknown);
-    if (type == PictureType::Unknown)
-        Fail(PictureProblem::UnknownType, shownName, type);
-    if (S_ISDIR(st.st_mode))
-        Fail(PictureProblem::ReadFailed, shownName, type, QStringLiteral("it is a folder"));
-    if (!S_ISREG(st.st_mode))
-        Fail(PictureProblem::ReadFailed, shownName, type, QStringLiteral("it is not a regular file"));
-    FileDescriptor file{open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
-    if (file.fd < 0)
-        Fail(PictureProblem::ReadFailed, shownName, type, QString::fromLocal8Bit(strerror(errno)));
-    if (fstat(file.fd, &st) != 0)
-        Fail(PictureProblem::ReadFailed, shownName, type, QString::fromLocal8Bit(strerror(errno)));
-    if (!S_ISREG(st.st_mode))
-        Fail(PictureProblem::ReadFailed, shownName, type, QStringLiteral("it is not a regular file"));
-    constexpr qint64 kMostFileBytes = qint64(2) * 1024 * 1024 * 1024;
-    if (st.st_size > kMostFileBytes)
-        Fail(PictureProblem::TooLarge, shownName, type, QStringLiteral("the file has %1 bytes").arg(qint64(st.st_size)));
+    FileDescriptor file{-1};
+    bool fit = type != PictureType::Unknown && stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
+    if (fit) {
+        file.fd = open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        fit = file.fd >= 0 && fstat(file.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MaxFileBytes();
+    }
+    if (!fit)
+        RefuseUnread(path, shownName, type);
 
     struct NextAtEnd {
         const QString& name;
