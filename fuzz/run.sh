@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for a while on one core, seeded from the test corpus.
-#   fuzz/run.sh READER SECONDS [BUILD_DIR]     READER: jpeg gif bmp ico png wmf emf
+#   fuzz/run.sh READER SECONDS [BUILD_DIR]     READER: jpeg gif bmp ico png wmf emf decoder_reply
 # New inputs go to BUILD_DIR/fuzz/corpus/READER, findings to BUILD_DIR/fuzz/findings/.
 set -euo pipefail
 reader=$1
@@ -10,6 +10,7 @@ build=${3:-$here/build/fuzz}
 data=$here/tests/data/corpus
 case $reader in
   png) seeds=("$data/wmf" "$data/emf" "$data/gif" "$data/jpeg") ;;  # where the corpus keeps its PNGs
+  decoder_reply) seeds=() ;;  # the records are small: the search finds them from nothing
   *) seeds=("$data/$reader") ;;
 esac
 work=$build/fuzz

@@ -7,7 +7,7 @@ dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-installed=(bin/pullface bin/pullface-cli share/applications/org.pullface.Pullface.desktop
+installed=(bin/pullface bin/pullface-cli libexec/pullface/pullface-decoder share/applications/org.pullface.Pullface.desktop
   share/metainfo/org.pullface.Pullface.metainfo.xml share/icons/hicolor/scalable/apps/pullface.svg)
 for size in 16 24 32 48 64 128 256; do installed+=("share/icons/hicolor/${size}x${size}/apps/pullface.png"); done
 
@@ -15,6 +15,12 @@ cmake --install "$build" --prefix "$dest/usr" >/dev/null
 for f in "${installed[@]}"; do
   [[ -e $dest/usr/$f ]] || fail "$f not installed"
 done
+# The installed batch tool finds its picture decoder in the libexec folder and opens through it.
+ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen env -u PULLFACE_DECODER \
+  "$dest/usr/bin/pullface-cli" "$(dirname "$0")/data/photos/face-small.jpg" "$dest/opened.png" ||
+  fail "the installed pullface-cli cannot open a picture"
+[[ $(identify -format %wx%h "$dest/opened.png") == $(identify -format %wx%h "$(dirname "$0")/data/photos/face-small.jpg") ]] ||
+  fail "the installed pullface-cli opened the picture at the wrong size"
 for size in 16 32 48 256; do
   png=$dest/usr/share/icons/hicolor/${size}x${size}/apps/pullface.png
   [[ -s $png ]] || fail "no ${size}px icon"

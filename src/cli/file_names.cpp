@@ -1,5 +1,6 @@
 #include "cli/file_names.h"
 
+#include "picture/decoder/decoder_process.h"
 #include "picture/formats/formats.h"
 
 #include <QFile>
@@ -34,31 +35,8 @@ QString ShownName(const std::string& name) { return QString::fromLocal8Bit(name.
 
 QImage LoadPictureNamed(const std::string& name)
 {
-    if (QtCanName(name))
-        return LoadPicture(QFile::decodeName(QByteArray::fromStdString(name)));
-    const QString shown = ShownName(name);
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return LoadPicture(shown);   // missing or unreadable: the usual message
-    struct stat st {};
-    QByteArray data;
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (regular && st.st_size <= qint64(2) * 1024 * 1024 * 1024) {
-        data.resize(qsizetype(st.st_size));
-        qsizetype done = 0;
-        while (done < data.size()) {
-            const ssize_t n = ::read(fd, data.data() + done, size_t(data.size() - done));
-            if (n <= 0)
-                break;
-            done += n;
-        }
-        data.resize(done);
-    }
-    ::close(fd);
-    if (!regular)
-        throw PictureError(PictureProblem::ReadFailed,
-                           QStringLiteral("Cannot open \"%1\": it is not a regular file.").arg(shown));
-    return DecodePicture(data, PictureTypeOf(shown), shown);
+    // Decoded by the picture decoder process, as the editor's Open does; the bytes name the file.
+    return decoder::LoadIsolated(QByteArray::fromStdString(name), ShownName(name), nullptr);
 }
 
 void WriteFileNamed(const QByteArray& bytes, const std::string& name)

@@ -2,6 +2,7 @@
 #include "cli/file_names.h"
 #include "cli/steps.h"
 #include "editor/document.h"
+#include "picture/decoder/decoder_process.h"
 #include "picture/formats/formats.h"
 #include "picture/picture.h"
 #include "picture/zoom.h"
@@ -131,6 +132,7 @@ int main(int argc, char** argv)
     char* qtArgv[] = {argv[0], nullptr};
     QGuiApplication app(qtArgc, qtArgv);
     std::vector<std::string> words(argv + 1, argv + argc);
+    pf::decoder::KeepDecoderWarm(false);  // one picture is opened: no decoder is started ahead
     try {
         return Run(std::move(words));
     } catch (const std::exception& e) {

@@ -1,27 +1,15 @@
-// For now the picture is decoded in this process; the cancel request is honoured before and after.
+// The picture is decoded by a process of its own: see decoder_process.h.
 #include "picture/decoder/load_isolated.h"
 
-#include "picture/formats/formats.h"
+#include "picture/decoder/decoder_process.h"
+
+#include <QFile>
 
 namespace pf {
 
-namespace {
-
-[[noreturn]] void Cancelled(const QString& fileName)
-{
-    throw PictureError(PictureProblem::Cancelled, QStringLiteral("Opening \"%1\" was cancelled.").arg(fileName));
-}
-
-}  // namespace
-
 QImage LoadPictureIsolated(const QString& fileName, const LoadCancel* cancel)
 {
-    if (cancel && cancel->cancelled())
-        Cancelled(fileName);
-    QImage picture = LoadPicture(fileName);
-    if (cancel && cancel->cancelled())
-        Cancelled(fileName);
-    return picture;
+    return decoder::LoadIsolated(QFile::encodeName(fileName), fileName, cancel);
 }
 
 }  // namespace pf
