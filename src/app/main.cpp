@@ -1,3 +1,4 @@
+#include "picture/decoder/decoder_process.h"
 #include "ui/forms.h"
 #include "ui/main/form1.h"
 #include "ui/messages.h"
@@ -7,6 +8,8 @@
 int main(int argc, char** argv)
 {
     pf::Application app(argc, argv);
+    // The first picture opened finds its decoder already started.
+    pf::decoder::StartWarmDecoder();
     pf::Editor& editor = pf::CreateForms();
     pf::RestoreLayout(editor);
     // `pullface FILE` opens FILE as the open command would.
@@ -20,5 +23,6 @@ int main(int argc, char** argv)
     pf::OfferLeftWork();
     int rc = app.exec();
     pf::DestroyForms();
+    pf::decoder::StopWarmDecoder();
     return rc;
 }

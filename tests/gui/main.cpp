@@ -8,6 +8,9 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Pictures are opened by the decoder program built beside the tests.
+    if (qEnvironmentVariableIsEmpty("PULLFACE_DECODER"))
+        qputenv("PULLFACE_DECODER", PULLFACE_DECODER_PATH);
     // The user's settings stay out of the tests: each run starts with none.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
