@@ -9,9 +9,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QPainter>
 #include <QSaveFile>
-#include <QSvgRenderer>
 
 #include <atomic>
 #include <cerrno>
@@ -186,27 +184,6 @@ QImage ComposeOnWhite(const QImage& image)
         }
     }
     return out;
-}
-
-QImage RenderSvg(const QByteArray& svg, int width, int height, const QRectF& viewBox,
-                 const QString& fileName, const QString& kind)
-{
-    const QuietQtReaders quiet;  // the SVG renderer's and its image readers' complaints
-    QSvgRenderer renderer;
-    if (!renderer.load(svg))
-        Fail(PictureProblem::Corrupt, fileName, kind, QStringLiteral("its drawing cannot be read"));
-    if (viewBox.isValid())
-        renderer.setViewBox(viewBox);
-    QImage canvas(width, height, QImage::Format_RGB32);
-    if (canvas.isNull())
-        Fail(PictureProblem::TooLarge, fileName, kind,
-             QStringLiteral("not enough memory for %1 x %2 pixels").arg(width).arg(height));
-    canvas.fill(Qt::white);
-    {
-        QPainter painter(&canvas);
-        renderer.render(&painter, QRectF(0, 0, width, height));
-    }
-    return canvas.convertToFormat(PictureFormat);
 }
 
 }  // namespace formats

@@ -38,11 +38,6 @@ QImage ComposeOnWhite(const QImage& image);
 // picture at 8 bytes a pixel).
 void SetQtAllocationLimit();
 
-// Draws an SVG document: the rectangle viewBox of its user space onto a white picture of the given
-// size. Needs a QGuiApplication (fonts). Throws PictureError when the document cannot be parsed.
-QImage RenderSvg(const QByteArray& svg, int width, int height, const QRectF& viewBox,
-                 const QString& fileName, const QString& kind);
-
 // While one lives, Qt's messages on this thread (its image readers', the SVG renderer's) are
 // dropped: the error thrown says what went wrong, in one line.
 class QuietQtReaders {

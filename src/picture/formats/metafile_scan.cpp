@@ -340,6 +340,7 @@ void Unmap(void* info)
 QImage DrawMetafileSvg(const QByteArray& svg, int width, int height, const QRectF& viewBox,
                        const QString& fileName, const QString& kind)
 {
+    const QuietQtReaders quiet;  // the renderer's and its image readers' complaints
     // The renderer reports a document it cannot read on the terminal as well: the document is
     // read once here first, silently.
     QXmlStreamReader xml(svg);

@@ -79,8 +79,9 @@ bool EmbeddedPngIsWhole(const uint8_t* p, size_t n);
 // A picture of width x height pixels, all white (a metafile that paints nothing).
 QImage WhitePicture(int width, int height, const QString& fileName, const QString& kind);
 
-// Draws a converter's SVG document as RenderSvg does (viewBox, when valid, onto the whole
-// picture) onto a white picture of the given size, with no second canvas of the picture's size.
+// Draws a converter's SVG document (its viewBox, when valid, onto the whole picture) onto a white
+// picture of the given size, with no second canvas of the picture's size. Needs a QGuiApplication
+// (fonts). Throws PictureError when the document cannot be read.
 QImage DrawMetafileSvg(const QByteArray& svg, int width, int height, const QRectF& viewBox,
                        const QString& fileName, const QString& kind);
 
