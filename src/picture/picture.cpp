@@ -4,13 +4,10 @@
 #include <cstring>
 #include <new>
 
-#if defined(__linux__)
 #include <sys/mman.h>
-#endif
 
 namespace pf {
 
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
 namespace {
 
 struct Mapping {
@@ -24,6 +21,21 @@ void Unmap(void* info)
     munmap(m->start, m->length);
     delete m;
 }
+
+}  // namespace
+
+QImage PictureOverMapping(void* start, size_t length, uchar* rows, int width, int height, qsizetype bytesPerLine,
+                          QImage::Format format)
+{
+    auto* mapping = new Mapping{start, length};
+    QImage picture(rows, width, height, bytesPerLine, format, Unmap, mapping);
+    if (picture.isNull())
+        Unmap(mapping);
+    return picture;
+}
+
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+namespace {
 
 // Pictures this large get memory of their own, mapped on 2 MB boundaries and marked for huge
 // pages: the system then maps it in a few hundred steps instead of one step per 4 KB page,
@@ -43,11 +55,7 @@ QImage AllocateHuge(int width, int height)
         return QImage();
     auto* aligned = reinterpret_cast<uchar*>((reinterpret_cast<uintptr_t>(start) + HugePage - 1) & ~(HugePage - 1));
     madvise(aligned, (bytes + HugePage - 1) & ~(HugePage - 1), MADV_HUGEPAGE);
-    auto* mapping = new Mapping{start, length};
-    QImage p(aligned, width, height, bytesPerLine, PictureFormat, Unmap, mapping);
-    if (p.isNull())
-        Unmap(mapping);
-    return p;
+    return PictureOverMapping(start, length, aligned, width, height, bytesPerLine);
 }
 
 }  // namespace

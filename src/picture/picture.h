@@ -48,6 +48,12 @@ QImage NewPicture(int width, int height);
 // more than most filters do.
 QImage AllocatePicture(int width, int height);
 
+// A picture whose rows lie in memory of its own mapping (mmap): `length` bytes from `start`,
+// row 0 at `rows`. The mapping goes when the last copy of the picture does; when no picture can
+// be made of it, it goes at once and the picture is null.
+QImage PictureOverMapping(void* start, size_t length, uchar* rows, int width, int height, qsizetype bytesPerLine,
+                          QImage::Format format = PictureFormat);
+
 // The same picture converted to the 24-bit layout; pictures already in it are shared, not copied.
 QImage ToPictureFormat(const QImage& image);
 

@@ -22,14 +22,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define PULLFACE_DECODER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PULLFACE_DECODER_ASAN 1
-#endif
-#endif
-
 namespace pf::decoder {
 
 namespace {

@@ -32,14 +32,6 @@ extern char** environ;
 #define PULLFACE_LIBEXEC_DIR "/usr/libexec/pullface"
 #endif
 
-#if defined(__SANITIZE_ADDRESS__)
-#define PULLFACE_DECODER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PULLFACE_DECODER_ASAN 1
-#endif
-#endif
-
 namespace pf::decoder {
 
 namespace {

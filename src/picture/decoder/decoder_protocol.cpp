@@ -101,18 +101,6 @@ QByteArray Utf8Within(const QString& text, size_t limit)
     return bytes;
 }
 
-struct Mapping {
-    void* start;
-    size_t length;
-};
-
-void Unmap(void* info)
-{
-    auto* m = static_cast<Mapping*>(info);
-    munmap(m->start, m->length);
-    delete m;
-}
-
 }  // namespace
 
 QByteArray EncodeJob(const Job& job)
@@ -233,12 +221,8 @@ QImage MapPicture(int fd, const Reply& reply)
     void* start = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_SHARED, fd, off_t(reply.offset));
     if (start == MAP_FAILED)
         return QImage();
-    auto* mapping = new Mapping{start, size_t(bytes)};
-    QImage picture(static_cast<uchar*>(start), reply.width, reply.height, reply.bytesPerLine, PictureFormat, Unmap,
-                   mapping);
-    if (picture.isNull())
-        Unmap(mapping);
-    return picture;
+    return PictureOverMapping(start, size_t(bytes), static_cast<uchar*>(start), reply.width, reply.height,
+                              reply.bytesPerLine);
 }
 
 }  // namespace pf::decoder

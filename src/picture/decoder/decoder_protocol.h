@@ -18,6 +18,16 @@
 #include <cstdint>
 #include <optional>
 
+// Defined in builds with AddressSanitizer, whose shadow memory rules out limiting the decoder's
+// address space.
+#if defined(__SANITIZE_ADDRESS__)
+#define PULLFACE_DECODER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PULLFACE_DECODER_ASAN 1
+#endif
+#endif
+
 namespace pf::decoder {
 
 constexpr uint32_t kMagic = 0x52444650;  // "PFDR"

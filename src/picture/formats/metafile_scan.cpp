@@ -319,23 +319,6 @@ QImage WhitePicture(int width, int height, const QString& fileName, const QStrin
     return picture;
 }
 
-#if defined(__linux__)
-namespace {
-
-struct Mapping {
-    void* start;
-    size_t length;
-};
-
-void Unmap(void* info)
-{
-    auto* m = static_cast<Mapping*>(info);
-    munmap(m->start, m->length);
-    delete m;
-}
-
-}  // namespace
-#endif
 
 QImage DrawMetafileSvg(const QByteArray& svg, int width, int height, const QRectF& viewBox,
                        const QString& fileName, const QString& kind)
@@ -371,13 +354,12 @@ QImage DrawMetafileSvg(const QByteArray& svg, int width, int height, const QRect
     void* start = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (start == MAP_FAILED)
         noMemory();
-    auto* mapping = new Mapping{start, bytes};
     auto* base = static_cast<uchar*>(start);
     try {
         QImage canvas(base, width, height, qsizetype(canvasLine), QImage::Format_RGB32);
         draw(canvas);
     } catch (...) {
-        Unmap(mapping);
+        munmap(start, bytes);
         throw;
     }
     for (int y = 0; y < height; ++y) {
@@ -393,15 +375,11 @@ QImage DrawMetafileSvg(const QByteArray& svg, int width, int height, const QRect
     }
     const size_t page = size_t(sysconf(_SC_PAGESIZE));
     const size_t kept = (pictureLine * size_t(height) + page - 1) / page * page;
-    if (kept < bytes) {
+    if (kept < bytes)
         munmap(base + kept, bytes - kept);
-        mapping->length = kept;
-    }
-    QImage picture(base, width, height, qsizetype(pictureLine), PictureFormat, Unmap, mapping);
-    if (picture.isNull()) {
-        Unmap(mapping);
+    QImage picture = PictureOverMapping(start, std::min(kept, bytes), base, width, height, qsizetype(pictureLine));
+    if (picture.isNull())
         noMemory();
-    }
     return picture;
 #else
     QImage canvas(width, height, QImage::Format_RGB32);
