@@ -147,7 +147,7 @@ bool ReadAll(int fd, QByteArray& data, const QString& fileName, PictureType type
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    const int64_t cap = MaxFileBytes();
+    const int64_t cap = formats::MaxFileBytes();
     data.resize(qsizetype(std::min<int64_t>(st.st_size, cap) + 1));
     int64_t done = 0;
     for (;;) {

@@ -480,7 +480,7 @@ QImage Decode(int fd, const QString& shownName, PictureType type, const LoadCanc
         Fail(PictureProblem::ReadFailed, shownName, type, QStringLiteral("it is a folder"));
     if (!S_ISREG(st.st_mode))
         Fail(PictureProblem::ReadFailed, shownName, type, QStringLiteral("it is not a file"));
-    if (st.st_size > MaxFileBytes())
+    if (st.st_size > formats::MaxFileBytes())
         Fail(PictureProblem::TooLarge, shownName, type, QStringLiteral("the file has %1 bytes").arg(qint64(st.st_size)));
     Fail(PictureProblem::ReadFailed, shownName, type, QString::fromLocal8Bit(strerror(errno)));
 }
@@ -557,7 +557,7 @@ QImage LoadIsolated(const QByteArray& path, const QString& shownName, const Load
     bool fit = type != PictureType::Unknown && stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
     if (fit) {
         file.fd = open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-        fit = file.fd >= 0 && fstat(file.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MaxFileBytes();
+        fit = file.fd >= 0 && fstat(file.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= formats::MaxFileBytes();
     }
     if (!fit)
         RefuseUnread(path, shownName, type);

@@ -41,10 +41,6 @@ constexpr size_t kMaxReplyBytes = kHeaderBytes + 20 + kMaxMessageBytes;
 // The most bytes a picture's rows can take: QImage pads each row to a multiple of 4 bytes.
 constexpr int64_t kMaxPictureBytes = kMaxPicturePixels * 3 + int64_t(3) * kMaxPictureSide;
 
-// The largest file LoadPicture reads: 8 bytes a pixel of the largest picture allowed (the deepest
-// any reader takes, stored without compression) and room for headers and metadata.
-constexpr int64_t MaxFileBytes() { return kMaxPicturePixels * 8 + (int64_t(64) << 20); }
-
 // The bytes of one row of a picture of the given width, as QImage lays PictureFormat out.
 constexpr int64_t RowBytes(int64_t width) { return (width * 3 + 3) & ~int64_t(3); }
 

@@ -274,10 +274,6 @@ QImage DecodePicture(const QByteArray& data, PictureType type, const QString& fi
 
 namespace {
 
-// No picture within the limits needs a larger file: 8 bytes a pixel (a 16-bit PNG with alpha,
-// stored without compression, is the deepest any reader takes) and room for headers and metadata.
-constexpr qint64 MaxFileBytes() { return formats::MaxPicturePixels() * 8 + (qint64(64) << 20); }
-
 // What a name that is not a plain file names, for the message; empty for a plain file.
 QString NotAFile(mode_t mode)
 {
@@ -329,7 +325,7 @@ QByteArray ReadWholeFile(const QString& fileName, const QString& kind)
         Fail(PictureProblem::ReadFailed, fileName, kind, SystemError(errno));
     if (!NotAFile(st.st_mode).isEmpty())
         Fail(PictureProblem::ReadFailed, fileName, kind, NotAFile(st.st_mode));
-    const qint64 cap = MaxFileBytes();
+    const qint64 cap = formats::MaxFileBytes();
     if (st.st_size > cap)
         Fail(PictureProblem::TooLarge, fileName, kind, QStringLiteral("the file has %1 bytes").arg(qint64(st.st_size)));
 

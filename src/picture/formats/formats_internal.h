@@ -28,6 +28,11 @@ constexpr int64_t MaxPicturePixels()
 #endif
 }
 
+// The largest file LoadPicture reads: no picture within the limits needs more, at 8 bytes a pixel
+// (a 16-bit PNG with alpha, stored without compression, is the deepest any reader takes) and room
+// for headers and metadata.
+constexpr int64_t MaxFileBytes() { return MaxPicturePixels() * 8 + (int64_t(64) << 20); }
+
 // Refuses sizes of zero or less and sizes beyond the limits, before anything is allocated.
 void CheckPictureSize(int64_t width, int64_t height, const QString& fileName, const QString& kind);
 
