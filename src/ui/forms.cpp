@@ -9,12 +9,12 @@
 #include "ui/jobs.h"
 #include "ui/main/form1.h"
 #include "ui/messages.h"
+#include "ui/settings.h"
 #include "ui/tools/tools.h"
 #include "ui/work_area/work_area.h"
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSettings>
 #include <QFileInfo>
 #include <QLocale>
 #include <exception>
@@ -146,8 +146,6 @@ Editor& CreateForms()
 
 namespace {
 
-QSettings Settings() { return QSettings(QStringLiteral("pullface"), QStringLiteral("pullface")); }
-
 // A rectangle moved and, if need be, shrunk into the screen's free area.
 QRect IntoScreen(QRect r, const QRect& screen)
 {
@@ -162,7 +160,7 @@ QRect IntoScreen(QRect r, const QRect& screen)
 
 void RestoreLayout(Editor& e)
 {
-    QSettings s = Settings();
+    QSettings s = UserSettings();
     const QScreen* screen = e.Form1->screen() ? e.Form1->screen() : QGuiApplication::primaryScreen();
     const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
     if (!s.contains(QStringLiteral("layout/main")) || !e.Form1->restoreGeometry(s.value(QStringLiteral("layout/main")).toByteArray())) {
@@ -183,7 +181,7 @@ void RestoreLayout(Editor& e)
 
 void SaveLayout(const Editor& e)
 {
-    QSettings s = Settings();
+    QSettings s = UserSettings();
     s.setValue(QStringLiteral("layout/main"), e.Form1->saveGeometry());
     s.setValue(QStringLiteral("layout/tools"), e.Tools->saveGeometry());
     s.setValue(QStringLiteral("layout/picture"), e.Work_area->geometry());

@@ -7,13 +7,13 @@
 #include "platform/helpers.h"
 #include "ui/jobs.h"
 #include "ui/messages.h"
+#include "ui/settings.h"
 #include "ui/glyphs.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSettings>
 #include <QLocale>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -356,8 +356,7 @@ void TForm1::About1Click() { emit aboutRequested(); }
 void TForm1::SetFileName(const QString& fileName)
 {
     doc_->fileName = fileName;
-    QSettings(QStringLiteral("pullface"), QStringLiteral("pullface"))
-        .setValue(QStringLiteral("files/folder"), QFileInfo(fileName).absolutePath());
+    UserSettings().setValue(QStringLiteral("files/folder"), QFileInfo(fileName).absolutePath());
     setWindowTitle(QFileInfo(fileName).fileName() + QStringLiteral("[*] — Pullface v5.95"));
     setWindowModified(doc_->isModified());
 }

@@ -6,12 +6,12 @@
 #include "ui/jobs.h"
 #include "ui/main/form1.h"
 #include "ui/messages.h"
+#include "ui/settings.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <algorithm>
 #include <QMimeData>
 
@@ -21,8 +21,6 @@ const char* const TForm1::OpenFilter =
     "All pictures (*.jpg *.jpeg *.bmp *.wmf *.emf *.gif *.png *.ico);;*.jpg (*.jpg);;*.jpeg (*.jpeg);;*.bmp (*.bmp);;*.wmf (*.wmf);;*.emf (*.emf);;*.gif (*.gif);;*.png (*.png);;"
     "All files (*)";
 const char* const TForm1::SaveFilter = "*.jpg (*.jpg);;*.bmp (*.bmp);;*.wmf (*.wmf);;*.png (*.png)";
-
-QSettings UserSettings() { return QSettings(QStringLiteral("pullface"), QStringLiteral("pullface")); }
 
 QString TForm1::RememberedFolder() { return UserSettings().value(QStringLiteral("files/folder")).toString(); }
 

@@ -1,0 +1,7 @@
+#include "ui/settings.h"
+
+namespace pf {
+
+QSettings UserSettings() { return QSettings(QStringLiteral("pullface"), QStringLiteral("pullface")); }
+
+}  // namespace pf
