@@ -10,6 +10,8 @@
 #include "test_pictures.h"
 #include "warps/warps.h"
 
+#include "thread_count.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,14 +21,6 @@
 using namespace pf;
 
 namespace {
-
-class Threads {
-public:
-    explicit Threads(int n) { SetWorkerThreadsForTesting(n); }
-    ~Threads() { SetWorkerThreadsForTesting(0); }
-    Threads(const Threads&) = delete;
-    Threads& operator=(const Threads&) = delete;
-};
 
 // A photograph-like picture: smooth gradients under a little noise, so that both the filters and
 // the compressor meet runs as well as detail.

@@ -2,6 +2,8 @@
 // failures reach the caller; calls from inside bands and from several threads at once.
 #include "picture/parallel.h"
 
+#include "thread_count.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,15 +17,6 @@
 using namespace pf;
 
 namespace {
-
-// Sets the number of threads for one test and goes back to the default after it.
-class Threads {
-public:
-    explicit Threads(int n) { SetWorkerThreadsForTesting(n); }
-    ~Threads() { SetWorkerThreadsForTesting(0); }
-    Threads(const Threads&) = delete;
-    Threads& operator=(const Threads&) = delete;
-};
 
 struct Coverage {
     std::vector<int> hits;          // per row, how many bands held it

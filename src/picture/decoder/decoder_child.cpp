@@ -176,29 +176,6 @@ bool ReadAll(int fd, QByteArray& data, const QString& fileName, PictureType type
     return true;
 }
 
-bool Send(int socket, const QByteArray& reply, int fd)
-{
-    iovec iov{const_cast<char*>(reply.constData()), size_t(reply.size())};
-    msghdr msg{};
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-    if (fd >= 0) {
-        msg.msg_control = control;
-        msg.msg_controllen = sizeof control;
-        cmsghdr* c = CMSG_FIRSTHDR(&msg);
-        c->cmsg_level = SOL_SOCKET;
-        c->cmsg_type = SCM_RIGHTS;
-        c->cmsg_len = CMSG_LEN(sizeof(int));
-        std::memcpy(CMSG_DATA(c), &fd, sizeof fd);
-    }
-    ssize_t n;
-    do
-        n = sendmsg(socket, &msg, MSG_NOSIGNAL);
-    while (n < 0 && errno == EINTR);
-    return n == reply.size();
-}
-
 // The memory made ready ahead: the start of the memory file, mapped with all its pages present.
 struct Ahead {
     uchar* start = nullptr;
@@ -278,7 +255,7 @@ int RunDecoderChild(int socket, int64_t aheadBytes, BeforeDecode beforeDecode)
             gAhead.bytes = size_t(aheadBytes);
         }
     }
-    if (!Send(socket, EncodeReadyReply(), -1))
+    if (!SendMessage(socket, EncodeReadyReply(), -1))
         return kExitNoReply;
 
     int fd = -1;
@@ -298,7 +275,7 @@ int RunDecoderChild(int socket, int64_t aheadBytes, BeforeDecode beforeDecode)
     try {
         read = ReadAll(fd, data, job->fileName, job->type);
     } catch (const PictureError& e) {
-        return Send(socket, EncodeErrorReply(e), -1) ? 0 : kExitNoReply;
+        return SendMessage(socket, EncodeErrorReply(e), -1) ? 0 : kExitNoReply;
     } catch (const std::bad_alloc&) {
         return kExitNoMemory;
     }
@@ -346,7 +323,7 @@ int RunDecoderChild(int socket, int64_t aheadBytes, BeforeDecode beforeDecode)
     } catch (const std::bad_alloc&) {
         return kExitNoMemory;
     }
-    return Send(socket, reply, picture.isNull() ? -1 : memory) ? 0 : kExitNoReply;
+    return SendMessage(socket, reply, picture.isNull() ? -1 : memory) ? 0 : kExitNoReply;
 }
 
 }  // namespace pf::decoder

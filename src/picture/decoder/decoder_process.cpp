@@ -238,27 +238,6 @@ Child Spawn(const QString& shownName, PictureType type, int64_t aheadBytes)
     return Child{pid, ends[0]};
 }
 
-bool SendJob(const Child& child, const QByteArray& job, int fd)
-{
-    iovec iov{const_cast<char*>(job.constData()), size_t(job.size())};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-    msghdr msg{};
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    msg.msg_control = control;
-    msg.msg_controllen = sizeof control;
-    cmsghdr* c = CMSG_FIRSTHDR(&msg);
-    c->cmsg_level = SOL_SOCKET;
-    c->cmsg_type = SCM_RIGHTS;
-    c->cmsg_len = CMSG_LEN(sizeof(int));
-    std::memcpy(CMSG_DATA(c), &fd, sizeof fd);
-    ssize_t n;
-    do
-        n = sendmsg(child.socket, &msg, MSG_NOSIGNAL);
-    while (n < 0 && errno == EINTR);
-    return n == job.size();
-}
-
 // The decoder's answer: the reply's bytes (empty when the decoder closed the socket without
 // one) and the descriptors that came with it, which the caller closes.
 struct Received {
@@ -397,11 +376,11 @@ QImage Decode(int fd, const QString& shownName, PictureType type, const LoadCanc
     const QByteArray jobBytes = EncodeJob(job);
 
     Child child = TakeDecoder(shownName, type);
-    if (!SendJob(child, jobBytes, fd)) {
+    if (!SendMessage(child.socket, jobBytes, fd)) {
         // The decoder started ahead did not take its job (it was stopped meanwhile): a new one.
         Stop(child);
         child = Spawn(shownName, type, AheadBytes());
-        if (!SendJob(child, jobBytes, fd)) {
+        if (!SendMessage(child.socket, jobBytes, fd)) {
             Stop(child);
             FailDecoder(shownName, type, QStringLiteral("cannot be started"));
         }

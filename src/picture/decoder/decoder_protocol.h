@@ -66,6 +66,10 @@ struct Reply {
     QString message;
 };
 
+// Sends one message over the socket, with the descriptor fd when it is not negative; true when
+// the whole message went.
+bool SendMessage(int socket, const QByteArray& message, int fd);
+
 QByteArray EncodeJob(const Job& job);
 std::optional<Job> ParseJob(const void* data, size_t size);
 
