@@ -49,7 +49,7 @@ void BM_BareWarp(benchmark::State& state)
     QImage dst = src.copy(box);
     pf::WarpProgress none;
     for (auto _ : state) {
-        pf::ApplyWarp(pf::WarpKind::Sphericalpengzhang, src, dst, box.topLeft(), X, Y, kRadius, pf::Round(kRadius / 3.0),
+        pf::ApplyWarp(pf::WarpKind::SphericalExpand, src, dst, box.topLeft(), X, Y, kRadius, pf::Round(kRadius / 3.0),
                       none);
         benchmark::ClobberMemory();
     }

@@ -1,9 +1,9 @@
 // Opening and saving the 24-megapixel photograph in every format the editor writes. The saves go
 // all the way to the file (through its temporary), as the Save command does; times are wall time,
 // since the encoders spread their rows over the cores.
-#include "picture/decoder/decoder_process.h"
-#include "picture/decoder/load_isolated.h"
-#include "picture/formats/formats.h"
+#include "files/decoder/decoder_process.h"
+#include "files/decoder/load_isolated.h"
+#include "files/formats.h"
 #include "picture/picture.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // Face finding for the one-click caricature on the 24-megapixel photo (searched on a reduced copy)
 // and on the portrait.
 #include "face/face_finder.h"
-#include "picture/formats/formats.h"
+#include "files/formats.h"
 #include "picture/picture.h"
 
 #include <benchmark/benchmark.h>

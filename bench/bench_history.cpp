@@ -5,7 +5,7 @@
 // thread counts).
 #include "editor/history.h"
 #include "editor/picture_edits.h"
-#include "picture/formats/formats.h"
+#include "files/formats.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,7 +68,7 @@ struct Clicks {
     {
         WarpProgress none;
         const int X = 3000 + (i++ & 1) * 40;
-        return WarpInPlace(picture, WarpKind::Sphericalpengzhang, X, 2000, 500, 167, none);
+        return WarpInPlace(picture, WarpKind::SphericalExpand, X, 2000, 500, 167, none);
     }
 };
 

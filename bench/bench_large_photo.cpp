@@ -4,7 +4,7 @@
 //   pullface_bench --benchmark_filter=LargePhoto_Memory
 #include "editor/history.h"
 #include "editor/picture_edits.h"
-#include "picture/formats/formats.h"
+#include "files/formats.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -31,7 +31,7 @@ struct Session {
     void click(int X, int Y, int r, int d)
     {
         WarpProgress none;
-        const QRect changed = WarpInPlace(picture, WarpKind::Sphericalpengzhang, X, Y, r, d, none);
+        const QRect changed = WarpInPlace(picture, WarpKind::SphericalExpand, X, Y, r, d, none);
         Backup(s, picture, changed);
     }
 };

@@ -1,6 +1,6 @@
 // Opening the program's own WMF of the 24-megapixel photograph: read straight, it should cost
 // what opening the same picture as a BMP costs (Codec/open_bmp/large24mp).
-#include "picture/formats/formats.h"
+#include "files/formats.h"
 #include "picture/picture.h"
 
 #include <QGuiApplication>

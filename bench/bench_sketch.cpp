@@ -22,7 +22,7 @@ const QImage& Photo()
 
 const QImage& EdgeMap()
 {
-    static const QImage edges = pf::picsobel(Photo());
+    static const QImage edges = pf::EdgeMap(Photo());
     return edges;
 }
 
@@ -35,7 +35,7 @@ void BM_picsobel(benchmark::State& state)
 {
     const QImage& photo = Photo();
     for (auto _ : state)
-        benchmark::DoNotOptimize(pf::picsobel(photo));
+        benchmark::DoNotOptimize(pf::EdgeMap(photo));
     CountPixels(state, photo);
 }
 BENCHMARK(BM_picsobel)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -44,7 +44,7 @@ void BM_twovalue(benchmark::State& state)
 {
     const QImage& edges = EdgeMap();
     for (auto _ : state)
-        benchmark::DoNotOptimize(pf::twovalue(edges, 150));
+        benchmark::DoNotOptimize(pf::PenDrawing(edges, 150));
     CountPixels(state, edges);
 }
 BENCHMARK(BM_twovalue)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -53,7 +53,7 @@ void BM_pencil(benchmark::State& state)
 {
     const QImage& edges = EdgeMap();
     for (auto _ : state)
-        benchmark::DoNotOptimize(pf::pencil(edges, int(state.range(0))));
+        benchmark::DoNotOptimize(pf::PencilDrawing(edges, int(state.range(0))));
     CountPixels(state, edges);
 }
 BENCHMARK(BM_pencil)->Arg(45)->Arg(70)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -62,7 +62,7 @@ void BM_RedEye(benchmark::State& state)
 {
     const QImage& photo = Photo();
     for (auto _ : state)
-        benchmark::DoNotOptimize(pf::RedEye(photo));
+        benchmark::DoNotOptimize(pf::MedianFilter3x3(photo));
     CountPixels(state, photo);
 }
 BENCHMARK(BM_RedEye)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -72,7 +72,7 @@ void BM_EraseTheSpot(benchmark::State& state)
 {
     QImage picture = Photo().copy();
     for (auto _ : state) {
-        pf::EraseTheSpot(picture, pf::EraserSpotAt(3000, 2000, 50, 100));
+        pf::EraseDisc(picture, pf::EraserSpotAt(3000, 2000, 50, 100));
         benchmark::ClobberMemory();
     }
 }

@@ -45,7 +45,7 @@ const QImage& Picture(bool large)
 // a tenth on the spiral page.
 int DepthFor(WarpKind kind, int r)
 {
-    const bool twist = kind == WarpKind::Sphericalyouxuan || kind == WarpKind::Sphericalzuoxuan;
+    const bool twist = kind == WarpKind::TwistRight || kind == WarpKind::TwistLeft;
     return pf::Round(r / (twist ? 10.0 : 3.0));
 }
 
@@ -93,19 +93,19 @@ void BM_Frame(benchmark::State& state, bool regionForm, bool large)
 {
     const QImage& original = Picture(large);
     QImage picture = original.copy();  // the window's own, unshared
-    const int X = picture.width() / 2, Y = picture.height() / 2, r = 200, d = DepthFor(WarpKind::Sphericalpengzhang, r);
+    const int X = picture.width() / 2, Y = picture.height() / 2, r = 200, d = DepthFor(WarpKind::SphericalExpand, r);
     pf::WarpProgress none;
     for (auto _ : state) {
         if (regionForm) {
             const QRect box = pf::WarpBounds(X, Y, r, picture.size());
             QImage part = picture.copy(box);
-            pf::ApplyWarp(WarpKind::Sphericalpengzhang, picture, part, box.topLeft(), X, Y, r, d, none);
+            pf::ApplyWarp(WarpKind::SphericalExpand, picture, part, box.topLeft(), X, Y, r, d, none);
             const qsizetype bytes = qsizetype(3) * box.width();
             for (int y = 0; y < box.height(); ++y)
                 std::memcpy(picture.scanLine(box.top() + y) + 3 * box.left(), part.constScanLine(y), size_t(bytes));
         } else {
             QImage dst = picture.copy();
-            pf::ApplyWarp(WarpKind::Sphericalpengzhang, picture, dst, QPoint(0, 0), X, Y, r, d, none);
+            pf::ApplyWarp(WarpKind::SphericalExpand, picture, dst, QPoint(0, 0), X, Y, r, d, none);
             picture = dst;
         }
         benchmark::ClobberMemory();
@@ -119,13 +119,13 @@ void BM_Frame(benchmark::State& state, bool regionForm, bool large)
 void BM_LargeExpand(benchmark::State& state)
 {
     const QImage& src = Picture(true);
-    const int X = src.width() / 2, Y = src.height() / 2, r = 1900, d = DepthFor(WarpKind::Sphericalpengzhang, r);
+    const int X = src.width() / 2, Y = src.height() / 2, r = 1900, d = DepthFor(WarpKind::SphericalExpand, r);
     const QRect box = pf::WarpBounds(X, Y, r, src.size());
     QImage dst = src.copy(box);
     pf::WarpProgress none;
     std::int64_t pixels = 0;
     for (auto _ : state) {
-        pixels += pf::ApplyWarp(WarpKind::Sphericalpengzhang, src, dst, box.topLeft(), X, Y, r, d, none);
+        pixels += pf::ApplyWarp(WarpKind::SphericalExpand, src, dst, box.topLeft(), X, Y, r, d, none);
         benchmark::ClobberMemory();
     }
     state.counters["threads"] = pf::WorkerThreads();
@@ -139,7 +139,7 @@ void BM_LargeExpand(benchmark::State& state)
 void BM_RemapReference(benchmark::State& state, bool fixedPoint)
 {
     const QImage& src = Picture(true);
-    const int X = src.width() / 2, Y = src.height() / 2, r = 1900, d = DepthFor(WarpKind::Sphericalpengzhang, r);
+    const int X = src.width() / 2, Y = src.height() / 2, r = 1900, d = DepthFor(WarpKind::SphericalExpand, r);
     const QRect box = pf::WarpBounds(X, Y, r, src.size());
     const double R = (double(r) * r + double(d) * d) / (2.0 * d), c = R - d;
     cv::Mat map(box.height(), box.width(), CV_32FC2);
@@ -177,10 +177,10 @@ const struct {
     WarpKind kind;
     const char* name;
 } kWarps[] = {
-    {WarpKind::Sphericalpengzhang, "Sphericalpengzhang"}, {WarpKind::Sphericalshousuo, "Sphericalshousuo"},
-    {WarpKind::Sphericalyouxuan, "Sphericalyouxuan"},     {WarpKind::Sphericalzuoxuan, "Sphericalzuoxuan"},
-    {WarpKind::Verticalpengzhang, "Verticalpengzhang"},   {WarpKind::Verticalshousuo, "Verticalshousuo"},
-    {WarpKind::Horizontalpengzhang, "Horizontalpengzhang"}, {WarpKind::Horizontalshousuo, "Horizontalshousuo"},
+    {WarpKind::SphericalExpand, "SphericalExpand"}, {WarpKind::SphericalShrink, "SphericalShrink"},
+    {WarpKind::TwistRight, "TwistRight"},     {WarpKind::TwistLeft, "TwistLeft"},
+    {WarpKind::VerticalExpand, "VerticalExpand"},   {WarpKind::VerticalShrink, "VerticalShrink"},
+    {WarpKind::HorizontalExpand, "HorizontalExpand"}, {WarpKind::HorizontalShrink, "HorizontalShrink"},
 };
 
 const bool registered = [] {
@@ -198,7 +198,7 @@ const bool registered = [] {
                 ->Unit(benchmark::kMicrosecond);
         }
     }
-    benchmark::RegisterBenchmark("Warp/Sphericalpengzhang/large24mp/r1900", BM_LargeExpand)
+    benchmark::RegisterBenchmark("Warp/SphericalExpand/large24mp/r1900", BM_LargeExpand)
         ->Unit(benchmark::kMillisecond)
         ->MeasureProcessCPUTime()
         ->UseRealTime();
@@ -209,7 +209,7 @@ const bool registered = [] {
     for (bool large : {false, true})
         for (bool region : {false, true})
             benchmark::RegisterBenchmark(
-                (std::string("Frame/Sphericalpengzhang_r200/") + (region ? "region" : "whole_copy") +
+                (std::string("Frame/SphericalExpand_r200/") + (region ? "region" : "whole_copy") +
                  (large ? "/large24mp" : "/sample"))
                     .c_str(),
                 BM_Frame, region, large)

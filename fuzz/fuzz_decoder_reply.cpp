@@ -2,7 +2,7 @@
 // on the socket (a decoder taken over by a hostile file could send anything), the program either
 // takes them as a reply of the protocol or refuses them; a picture is mapped only from memory
 // that holds all its rows. The first input byte says what the attached memory file is like.
-#include "picture/decoder/decoder_protocol.h"
+#include "files/decoder/decoder_protocol.h"
 #include "picture/picture.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // One libFuzzer target per picture reader; FUZZ_READER_<TYPE> chooses which. Every input must
 // either decode to a picture in the picture layout or fail with a PictureError; anything else
 // (a crash, a sanitizer report, another exception, a leak, a hang) is a finding.
-#include "picture/formats/formats.h"
+#include "files/formats.h"
 #include "picture/picture.h"
 
 #include <QByteArray>

@@ -1,10 +1,10 @@
 // pullface-decoder: decodes one picture file for Pullface in a process of its own, under hard
 // limits, so that a hostile or broken file cannot hang, exhaust or crash the program that opens
-// it. Started by the program (see src/picture/decoder/), not by users.
+// it. Started by the program (see src/files/decoder/), not by users.
 //
 // Built a second time for the tests with PULLFACE_DECODER_MISBEHAVE: that decoder misbehaves on
 // purpose when the file's name asks for it, so that the tests can see the program survive it.
-#include "picture/decoder/decoder_child.h"
+#include "files/decoder/decoder_child.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +28,7 @@ extern "C" void* mmap(void* address, size_t length, int prot, int flags, int fd,
 #endif
 
 #ifdef PULLFACE_DECODER_MISBEHAVE
-#include "picture/decoder/decoder_protocol.h"
+#include "files/decoder/decoder_protocol.h"
 
 #include <csignal>
 #include <cstdlib>

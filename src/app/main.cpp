@@ -1,6 +1,6 @@
-#include "picture/decoder/decoder_process.h"
+#include "files/decoder/decoder_process.h"
 #include "ui/forms.h"
-#include "ui/main/form1.h"
+#include "ui/main/main_window.h"
 #include "ui/messages.h"
 
 #include <QApplication>
@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     const QStringList args = QApplication::arguments().mid(1);
     for (const QString& a : args)
         if (!a.startsWith('-')) {
-            pf::Guard([&] { editor.Form1->OpenFile(a); });
+            pf::Guard([&] { editor.mainWindow->OpenFile(a); });
             break;
         }
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&editor] { pf::SaveLayout(editor); });

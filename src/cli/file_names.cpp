@@ -1,7 +1,7 @@
 #include "cli/file_names.h"
 
-#include "picture/decoder/decoder_process.h"
-#include "picture/formats/formats.h"
+#include "files/decoder/decoder_process.h"
+#include "files/formats.h"
 
 #include <QFile>
 #include <cerrno>

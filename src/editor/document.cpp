@@ -122,7 +122,7 @@ bool Document::setZoomPercent(double z)
     return true;
 }
 
-void Document::makeEdgeMap() { edgeMap = picsobel(picture_); }
+void Document::makeEdgeMap() { edgeMap = EdgeMap(picture_); }
 
 void Document::startHistory()
 {

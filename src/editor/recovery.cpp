@@ -1,7 +1,7 @@
 #include "editor/recovery.h"
 
 #include "editor/document.h"
-#include "picture/formats/formats.h"
+#include "files/formats.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,5 @@
 #include "picture/zoom.h"
 
-#include "picture/formats/formats.h"
 #include "picture/parallel.h"
 #include "picture/picture.h"
 #include "picture/cpu.h"

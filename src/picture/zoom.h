@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QImage>
+#include <cstdint>
 
 namespace pf {
 
@@ -13,6 +14,10 @@ namespace pf {
 // an enlargement by whole factors repeats each pixel. Throws std::invalid_argument for a size
 // below 1 x 1 or beyond the picture limits.
 QImage ZoomInOut(const QImage& picture, int width, int height);
+
+// Pictures beyond these are refused before any pixel memory is allocated.
+constexpr int kMaxPictureSide = 32767;
+constexpr int64_t kMaxPicturePixels = int64_t(256) * 1024 * 1024;  // 256 megapixels (16384 x 16384)
 
 // Whether the editor handles a picture of this size (kMaxPictureSide, kMaxPicturePixels).
 bool PictureSizeAllowed(long long width, long long height);

@@ -77,9 +77,9 @@ void InvertRow(const uint8_t* src, uint8_t* out, qsizetype bytes)
 
 }  // namespace
 
-QImage picsobel(const QImage& picture)
+QImage EdgeMap(const QImage& picture)
 {
-    const QImage s = sketch_detail::CheckedPicture(picture, "picsobel");
+    const QImage s = sketch_detail::CheckedPicture(picture, "EdgeMap");
     const int w = s.width();
     const int h = s.height();
     QImage d = sketch_detail::AllocatePicture(w, h);

@@ -19,7 +19,7 @@ int ToPictureChecked(double value, double zoomPercent, const char* what)
 {
     const double v = std::nearbyint(value / zoomPercent * 100);
     if (!(v >= INT_MIN && v <= INT_MAX))
-        throw std::invalid_argument(std::string("EraseTheSpot: the ") + what +
+        throw std::invalid_argument(std::string("EraseDisc: the ") + what +
                                     " in picture pixels is out of range");
     return int(v);
 }
@@ -32,7 +32,7 @@ struct ClippedSpot {
 ClippedSpot Clip(QSize pictureSize, const EraserSpot& s)
 {
     if (s.r < 0)
-        throw std::invalid_argument("EraseTheSpot: radius " + std::to_string(s.r) + " is negative");
+        throw std::invalid_argument("EraseDisc: radius " + std::to_string(s.r) + " is negative");
     const int64_t left = std::max<int64_t>(int64_t(s.cx) - s.r, 0);
     const int64_t top = std::max<int64_t>(int64_t(s.cy) - s.r, 0);
     const int64_t right = std::min<int64_t>(int64_t(s.cx) + s.r, int64_t(pictureSize.width()) - 1);
@@ -47,10 +47,10 @@ ClippedSpot Clip(QSize pictureSize, const EraserSpot& s)
 EraserSpot EraserSpotAt(int X, int Y, int thickness, double zoomPercent)
 {
     if (!std::isfinite(zoomPercent) || zoomPercent <= 0)
-        throw std::invalid_argument("EraseTheSpot: zoom " + std::to_string(zoomPercent) +
+        throw std::invalid_argument("EraseDisc: zoom " + std::to_string(zoomPercent) +
                                     " % is not a positive number");
     if (thickness < 0)
-        throw std::invalid_argument("EraseTheSpot: thickness " + std::to_string(thickness) +
+        throw std::invalid_argument("EraseDisc: thickness " + std::to_string(thickness) +
                                     " is negative");
     EraserSpot s;
     s.cx = ToPictureChecked(X, zoomPercent, "centre");
@@ -59,17 +59,17 @@ EraserSpot EraserSpotAt(int X, int Y, int thickness, double zoomPercent)
     return s;
 }
 
-QRect EraseTheSpotRect(QSize pictureSize, const EraserSpot& spot)
+QRect EraseDiscRect(QSize pictureSize, const EraserSpot& spot)
 {
     return Clip(pictureSize, spot).rect;
 }
 
-void EraseTheSpot(QImage& picture, const EraserSpot& spot)
+void EraseDisc(QImage& picture, const EraserSpot& spot)
 {
     if (picture.isNull())
-        throw std::invalid_argument("EraseTheSpot: there is no picture");
+        throw std::invalid_argument("EraseDisc: there is no picture");
     if (picture.format() != PictureFormat)
-        throw std::invalid_argument("EraseTheSpot: the picture is not in the 24-bit layout");
+        throw std::invalid_argument("EraseDisc: the picture is not in the 24-bit layout");
     const ClippedSpot c = Clip(picture.size(), spot);
     if (c.rect.isEmpty())
         return;

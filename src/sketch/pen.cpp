@@ -10,12 +10,12 @@
 
 namespace pf {
 
-QImage twovalue(const QImage& edgeMap, int threshold)
+QImage PenDrawing(const QImage& edgeMap, int threshold)
 {
     if (threshold < 1 || threshold > 255)
-        throw std::invalid_argument("twovalue: threshold " + std::to_string(threshold) +
+        throw std::invalid_argument("PenDrawing: threshold " + std::to_string(threshold) +
                                     " is outside 1..255");
-    const QImage s = sketch_detail::CheckedPicture(edgeMap, "twovalue");
+    const QImage s = sketch_detail::CheckedPicture(edgeMap, "PenDrawing");
     const int w = s.width();
     const int h = s.height();
     QImage d = sketch_detail::AllocatePicture(w, h);

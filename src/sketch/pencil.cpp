@@ -113,7 +113,7 @@ int PencilGrey(int v, int p)
     return R;  // H = S = 0: all three channels are equal
 }
 
-QImage pencil(const QImage& edgeMap, int p)
+QImage PencilDrawing(const QImage& edgeMap, int p)
 {
     CheckContrast(p, "pencil");
     const QImage s = sketch_detail::CheckedPicture(edgeMap, "pencil");

@@ -82,7 +82,7 @@ inline void MedianBytes16(const uint8_t* up, const uint8_t* mid, const uint8_t* 
 
 }  // namespace
 
-QImage RedEye(const QImage& picture)
+QImage MedianFilter3x3(const QImage& picture)
 {
     const QImage s = sketch_detail::CheckedPicture(picture, "RedEye");
     const int w = s.width();
@@ -121,9 +121,9 @@ QImage RedEye(const QImage& picture)
     return d;
 }
 
-QImage RedEyeBySelectionSort(const QImage& picture)
+QImage MedianFilter3x3BySelectionSort(const QImage& picture)
 {
-    const QImage s = sketch_detail::CheckedPicture(picture, "RedEyeBySelectionSort");
+    const QImage s = sketch_detail::CheckedPicture(picture, "MedianFilter3x3BySelectionSort");
     QImage d = s.copy();
     if (d.isNull())
         throw std::bad_alloc();

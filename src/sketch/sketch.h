@@ -32,14 +32,14 @@ int GreyLevel(int R, int G, int B);
 // to 0..255 without absolute values; then every channel of the whole picture is inverted
 // (v -> 255 - v), so the one-pixel frame is the inverted picture. A picture narrower or lower than
 // 3 pixels gives just the inverted picture. Any width works.
-QImage picsobel(const QImage& picture);
+QImage EdgeMap(const QImage& picture);
 
 // ---- Pen drawing ------------------------------------------------------------------------------
 
 // The pen drawing of an edge map: every pixel whose GreyLevel is <= threshold becomes black,
 // every other white. threshold is the pen-pressure slider's position, 1..255 (255 gives an all
 // black picture). The editor passes the edge map taken when the sketch tools were chosen.
-QImage twovalue(const QImage& edgeMap, int threshold);
+QImage PenDrawing(const QImage& edgeMap, int threshold);
 
 // ---- Pencil drawing ---------------------------------------------------------------------------
 
@@ -65,7 +65,7 @@ int PencilGrey(int v, int p);
 // The pencil drawing of an edge map at contrast p, the pencil-contrast slider's position 0..89
 // (45 keeps the lightness; 0 gives a white picture). Every pixel becomes the grey
 // PencilGrey(GreyLevel(R, G, B), p). A picture one pixel high is handled like any other.
-QImage pencil(const QImage& edgeMap, int p);
+QImage PencilDrawing(const QImage& edgeMap, int p);
 
 // ---- Red-eye removal --------------------------------------------------------------------------
 
@@ -78,12 +78,12 @@ void SelectionSort(std::span<int> values, int n);
 // its own, read from the unchanged picture; the outermost rows and columns keep their colours.
 // A picture narrower or lower than 3 pixels comes back unchanged. Computed with a sorting
 // network that gives the same medians as SelectionSort.
-QImage RedEye(const QImage& picture);
+QImage MedianFilter3x3(const QImage& picture);
 
 // The same result computed the plain way: for every interior pixel and channel the nine values
 // collected row by row, sorted with SelectionSort(values, 8), the fifth taken. Slow; kept as the
 // reference the fast path is checked against.
-QImage RedEyeBySelectionSort(const QImage& picture);
+QImage MedianFilter3x3BySelectionSort(const QImage& picture);
 
 // ---- Eraser -----------------------------------------------------------------------------------
 
@@ -101,15 +101,15 @@ struct EraserSpot {
 // fit an int.
 EraserSpot EraserSpotAt(int X, int Y, int thickness, double zoomPercent);
 
-// The picture pixels EraseTheSpot can whiten for the spot: its bounding square
+// The picture pixels EraseDisc can whiten for the spot: its bounding square
 // (cx - r, cy - r) .. (cx + r, cy + r) clipped to a picture of the given size; empty when the
 // spot lies wholly outside. A negative radius throws std::invalid_argument.
-QRect EraseTheSpotRect(QSize pictureSize, const EraserSpot& spot);
+QRect EraseDiscRect(QSize pictureSize, const EraserSpot& spot);
 
 // Whitens the eraser's disc in the picture (which must be in pf::PictureFormat): for every column
 // x from cx - r to cx + r, h = Round(sqrt(r r - (x - cx)^2)), and the rows cy - h .. cy + h of that
 // column. Pixels outside the picture are skipped; the picture keeps its size and is not touched
 // (not even detached from its copies) when the disc misses it.
-void EraseTheSpot(QImage& picture, const EraserSpot& spot);
+void EraseDisc(QImage& picture, const EraserSpot& spot);
 
 }  // namespace pf

@@ -34,12 +34,12 @@ QRect ApplySmearStroke(Document& doc, const ToolCall& c, WarpProgress& progress,
 QRect ApplyEraser(Document& doc, const ToolCall& c, WarpProgress&, const std::function<void()>& beforeCommit)
 {
     const EraserSpot spot{c.at.x(), c.at.y(), c.values[0]};
-    const QRect touched = EraseTheSpotRect(doc.picture().size(), spot);
+    const QRect touched = EraseDiscRect(doc.picture().size(), spot);
     if (beforeCommit)
         beforeCommit();
     if (touched.isEmpty())
         return QRect();
-    EraseTheSpot(doc.pixels(), spot);
+    EraseDisc(doc.pixels(), spot);
     doc.changed(touched);
     return touched;
 }
@@ -54,17 +54,17 @@ QRect Replace(Document& doc, const QImage& result, const std::function<void()>& 
 
 QRect ApplyPen(Document& doc, const ToolCall& c, WarpProgress&, const std::function<void()>& beforeCommit)
 {
-    return Replace(doc, twovalue(doc.edgeMap, c.values[0]), beforeCommit);
+    return Replace(doc, PenDrawing(doc.edgeMap, c.values[0]), beforeCommit);
 }
 
 QRect ApplyPencil(Document& doc, const ToolCall& c, WarpProgress&, const std::function<void()>& beforeCommit)
 {
-    return Replace(doc, pencil(doc.edgeMap, c.values[0]), beforeCommit);
+    return Replace(doc, PencilDrawing(doc.edgeMap, c.values[0]), beforeCommit);
 }
 
 QRect ApplyRedEye(Document& doc, const ToolCall&, WarpProgress&, const std::function<void()>& beforeCommit)
 {
-    return Replace(doc, RedEye(doc.picture()), beforeCommit);
+    return Replace(doc, MedianFilter3x3(doc.picture()), beforeCommit);
 }
 
 // ---- The tables ----
@@ -88,31 +88,31 @@ constexpr auto K = ToolPage::Sketch;
 constexpr auto Click = PointerProtocol::Click;
 
 const ToolRow kTools[] = {
-    {T::Expand, "Sphericalpengzhang", "expand", D, Click, "expand", "膨胀", 0, {P::DistortRadius, P::DistortDepth}, true,
-     ApplyClickWarp<WarpKind::Sphericalpengzhang>, "bulge under a spherical dome"},
-    {T::Shrink, "Sphericalshousuo", "shrink", D, Click, "shrink", "收缩", 0, {P::DistortRadius, P::DistortDepth}, false,
-     ApplyClickWarp<WarpKind::Sphericalshousuo>, "pinch under a spherical dome"},
-    {T::VExpand, "Verticalpengzhang", "vexpand", D, Click, "expand", "膨胀", 1, {P::DistortRadius, P::DistortDepth}, false,
-     ApplyClickWarp<WarpKind::Verticalpengzhang>, "stretch vertically"},
-    {T::VShrink, "Verticalshousuo", "vshrink", D, Click, "shrink", "收缩", 1, {P::DistortRadius, P::DistortDepth}, false,
-     ApplyClickWarp<WarpKind::Verticalshousuo>, "squeeze vertically"},
-    {T::HExpand, "Horizontalpengzhang", "hexpand", D, Click, "expand", "膨胀", 2, {P::DistortRadius, P::DistortDepth}, false,
-     ApplyClickWarp<WarpKind::Horizontalpengzhang>, "stretch horizontally"},
-    {T::HShrink, "Horizontalshousuo", "hshrink", D, Click, "shrink", "收缩", 2, {P::DistortRadius, P::DistortDepth}, false,
-     ApplyClickWarp<WarpKind::Horizontalshousuo>, "squeeze horizontally"},
-    {T::TwistRight, "Sphericalyouxuan", "twist-right", S, Click, "twistright", "右旋", -1, {P::SpiralRadius, P::SpiralDepth}, false,
-     ApplyClickWarp<WarpKind::Sphericalyouxuan>, "twist clockwise"},
-    {T::TwistLeft, "Sphericalzuoxuan", "twist-left", S, Click, "twistleft", "左旋", -1, {P::SpiralRadius, P::SpiralDepth}, false,
-     ApplyClickWarp<WarpKind::Sphericalzuoxuan>, "twist anticlockwise"},
-    {T::Smear, "tumopic", "smear", S, PointerProtocol::Drag, "smear", "涂抹", -1, {P::SpiralRadius, std::nullopt}, false,
+    {T::Expand, "SphericalExpand", "expand", D, Click, "expand", "膨胀", 0, {P::DistortRadius, P::DistortDepth}, true,
+     ApplyClickWarp<WarpKind::SphericalExpand>, "bulge under a spherical dome"},
+    {T::Shrink, "SphericalShrink", "shrink", D, Click, "shrink", "收缩", 0, {P::DistortRadius, P::DistortDepth}, false,
+     ApplyClickWarp<WarpKind::SphericalShrink>, "pinch under a spherical dome"},
+    {T::VExpand, "VerticalExpand", "vexpand", D, Click, "expand", "膨胀", 1, {P::DistortRadius, P::DistortDepth}, false,
+     ApplyClickWarp<WarpKind::VerticalExpand>, "stretch vertically"},
+    {T::VShrink, "VerticalShrink", "vshrink", D, Click, "shrink", "收缩", 1, {P::DistortRadius, P::DistortDepth}, false,
+     ApplyClickWarp<WarpKind::VerticalShrink>, "squeeze vertically"},
+    {T::HExpand, "HorizontalExpand", "hexpand", D, Click, "expand", "膨胀", 2, {P::DistortRadius, P::DistortDepth}, false,
+     ApplyClickWarp<WarpKind::HorizontalExpand>, "stretch horizontally"},
+    {T::HShrink, "HorizontalShrink", "hshrink", D, Click, "shrink", "收缩", 2, {P::DistortRadius, P::DistortDepth}, false,
+     ApplyClickWarp<WarpKind::HorizontalShrink>, "squeeze horizontally"},
+    {T::TwistRight, "TwistRight", "twist-right", S, Click, "twistright", "右旋", -1, {P::SpiralRadius, P::SpiralDepth}, false,
+     ApplyClickWarp<WarpKind::TwistRight>, "twist clockwise"},
+    {T::TwistLeft, "TwistLeft", "twist-left", S, Click, "twistleft", "左旋", -1, {P::SpiralRadius, P::SpiralDepth}, false,
+     ApplyClickWarp<WarpKind::TwistLeft>, "twist anticlockwise"},
+    {T::Smear, "Smear", "smear", S, PointerProtocol::Drag, "smear", "涂抹", -1, {P::SpiralRadius, std::nullopt}, false,
      ApplySmearStroke, "push the picture along a stroke"},
-    {T::Pen, "twovalue", "pen", K, PointerProtocol::Command, "pen", "钢笔描画", -1, {P::PenPressure, std::nullopt}, false,
+    {T::Pen, "PenDrawing", "pen", K, PointerProtocol::Command, "pen", "钢笔描画", -1, {P::PenPressure, std::nullopt}, false,
      ApplyPen, "pen drawing"},
     {T::Pencil, "pencil", "pencil", K, PointerProtocol::Command, "pencil", "铅笔描画", -1, {P::PencilContrast, std::nullopt}, false,
      ApplyPencil, "pencil drawing"},
     {T::RedEye, "RedEye", "redeye", K, PointerProtocol::Command, "redeye", "消除红眼", -1, {}, false, ApplyRedEye,
      "remove red eyes and specks (3 x 3 median)"},
-    {T::Eraser, "EraseTheSpot", "erase", K, PointerProtocol::Paint, "eraser", "橡皮擦", -1, {P::EraserThickness, std::nullopt}, false,
+    {T::Eraser, "EraseDisc", "erase", K, PointerProtocol::Paint, "eraser", "橡皮擦", -1, {P::EraserThickness, std::nullopt}, false,
      ApplyEraser, "one white eraser spot"},
 };
 

@@ -5,12 +5,12 @@
 #include "picture/picture.h"
 #include "tools/tool_settings.h"
 #include "ui/about/about.h"
-#include "ui/image_size/image_size.h"
+#include "ui/image_size/picture_size_dialog.h"
 #include "ui/jobs.h"
-#include "ui/main/form1.h"
+#include "ui/main/main_window.h"
 #include "ui/messages.h"
 #include "ui/settings.h"
-#include "ui/tools/tools.h"
+#include "ui/tools/tools_panel.h"
 #include "ui/work_area/work_area.h"
 
 #include <QGuiApplication>
@@ -28,7 +28,7 @@ namespace {
 
 // The tools panel's progress bar showing a tool's progress.
 struct BarProgress : ProgressDisplay {
-    TProgressBar* bar = nullptr;
+    StepProgressBar* bar = nullptr;
     void step() override { bar->StepIt(); }
     void reset() override { bar->SetPosition(0); }
     void finish() override
@@ -76,48 +76,48 @@ Editor& CreateForms()
     BarProgress* bar = progress.get();
     e.progress = std::move(progress);
 
-    e.Form1 = new TForm1(e.document, e.jobs);
-    e.Work_area = new TWork_area(e.document, e.tools, bar, e.jobs);
-    e.Form1->mdiArea->addSubWindow(e.Work_area);
-    e.Work_area->show();
+    e.mainWindow = new MainWindow(e.document, e.jobs);
+    e.workArea = new WorkArea(e.document, e.tools, bar, e.jobs);
+    e.mainWindow->mdiArea->addSubWindow(e.workArea);
+    e.workArea->show();
     // A tool window of the main window (transient for it): window managers keep it above the main
     // window only, and minimise and restore it with the main window.
-    e.Tools = new TTools(e.document, e.tools, e.jobs, e.Form1);
-    bar->bar = e.Tools->ProgressBar1;
-    e.About_us = new TAbout_us;
-    e.Image_Size = new TImage_Size(e.document, e.jobs);
+    e.toolsPanel = new ToolsPanel(e.document, e.tools, e.jobs, e.mainWindow);
+    bar->bar = e.toolsPanel->ProgressBar1;
+    e.aboutBox = new AboutBox;
+    e.sizeDialog = new PictureSizeDialog(e.document, e.jobs);
 
-    TForm1* main = e.Form1;
-    TWork_area* work = e.Work_area;
-    TTools* panel = e.Tools;
-    QObject::connect(work, &TWork_area::zoomStepRequested, main, Guarded(main, &TForm1::zoomStep));
-    QObject::connect(work, &TWork_area::copyAvailable, main, &TForm1::SetCopyAvailable);
-    QObject::connect(work, &TWork_area::cropAvailable, main, &TForm1::SetCropAvailable);
-    QObject::connect(main, &TForm1::selectModeChanged, work, &TWork_area::SelectModeChanged);
-    QObject::connect(main, &TForm1::selectModeChanged, panel, &TTools::SelectModeChanged);
-    QObject::connect(main, &TForm1::selectionDropped, work, [work] {
-        work->RemoveTheRect2();
-        work->Image1->update();
+    MainWindow* main = e.mainWindow;
+    WorkArea* work = e.workArea;
+    ToolsPanel* panel = e.toolsPanel;
+    QObject::connect(work, &WorkArea::zoomStepRequested, main, Guarded(main, &MainWindow::zoomStep));
+    QObject::connect(work, &WorkArea::copyAvailable, main, &MainWindow::SetCopyAvailable);
+    QObject::connect(work, &WorkArea::cropAvailable, main, &MainWindow::SetCropAvailable);
+    QObject::connect(main, &MainWindow::selectModeChanged, work, &WorkArea::SelectModeChanged);
+    QObject::connect(main, &MainWindow::selectModeChanged, panel, &ToolsPanel::SelectModeChanged);
+    QObject::connect(main, &MainWindow::selectionDropped, work, [work] {
+        work->dropBand();
+        work->pictureView->update();
     });
-    QObject::connect(main, &TForm1::signCursorWanted, work, &TWork_area::setsigncursor);
-    QObject::connect(main, &TForm1::firstPageWanted, panel, &TTools::ShowFirstPage);
+    QObject::connect(main, &MainWindow::signCursorWanted, work, &WorkArea::showToolCursor);
+    QObject::connect(main, &MainWindow::firstPageWanted, panel, &ToolsPanel::ShowFirstPage);
     // Every whole new picture (open, restore, crop, paste, resize) starts again on the first page.
-    QObject::connect(e.document, &Document::historyReset, panel, &TTools::ShowFirstPage);
-    QObject::connect(main, &TForm1::fitWanted, work, [work] { work->FitToWindow(false); });
+    QObject::connect(e.document, &Document::historyReset, panel, &ToolsPanel::ShowFirstPage);
+    QObject::connect(main, &MainWindow::fitWanted, work, [work] { work->FitToWindow(false); });
     // A picture larger than the view opens fitted; one that fits opens at the current zoom.
-    QObject::connect(main, &TForm1::pictureOpened, work, [work] { work->FitToWindow(true); });
-    QObject::connect(main, &TForm1::caricatureWanted, panel, &TTools::RequestCaricature);
-    QObject::connect(panel, &TTools::caricatureRequested, main, Guarded(main, &TForm1::Caricature));
-    QObject::connect(main, &TForm1::aboutRequested, e.About_us, [about = e.About_us] {
+    QObject::connect(main, &MainWindow::pictureOpened, work, [work] { work->FitToWindow(true); });
+    QObject::connect(main, &MainWindow::caricatureWanted, panel, &ToolsPanel::RequestCaricature);
+    QObject::connect(panel, &ToolsPanel::caricatureRequested, main, Guarded(main, &MainWindow::Caricature));
+    QObject::connect(main, &MainWindow::aboutRequested, e.aboutBox, [about = e.aboutBox] {
         about->show();
         about->raise();
     });
-    QObject::connect(main, &TForm1::sizeDialogRequested, e.Image_Size, [size = e.Image_Size] {
+    QObject::connect(main, &MainWindow::sizeDialogRequested, e.sizeDialog, [size = e.sizeDialog] {
         size->show();
         size->raise();
     });
     // Closing the tools panel only hides it; the Edit menu brings it back.
-    QObject::connect(main, &TForm1::toolsPanelWanted, panel, [panel] {
+    QObject::connect(main, &MainWindow::toolsPanelWanted, panel, [panel] {
         panel->show();
         panel->raise();
         panel->activateWindow();
@@ -125,10 +125,10 @@ Editor& CreateForms()
     e.recovery = new Recovery(e.document);
     // A long job: the status bar shows it from half a second on, with its progress; a warp's
     // progress shows on the tools panel's bar too.
-    QObject::connect(e.jobs, &Jobs::started, main, &TForm1::JobStarted);
-    QObject::connect(e.jobs, &Jobs::showBusy, main, &TForm1::ShowBusy);
-    QObject::connect(e.jobs, &Jobs::progressed, main, &TForm1::ShowProgress);
-    QObject::connect(e.jobs, &Jobs::idle, main, &TForm1::HideBusy);
+    QObject::connect(e.jobs, &Jobs::started, main, &MainWindow::JobStarted);
+    QObject::connect(e.jobs, &Jobs::showBusy, main, &MainWindow::ShowBusy);
+    QObject::connect(e.jobs, &Jobs::progressed, main, &MainWindow::ShowProgress);
+    QObject::connect(e.jobs, &Jobs::idle, main, &MainWindow::HideBusy);
     // A command given while a job runs waits for it: the status bar says so.
     QObject::connect(e.jobs, &Jobs::commandWaits, main, [main](const QString& job) {
         main->StatusBar1->showMessage(QStringLiteral("Waiting for \"%1\" to finish...").arg(job), 5000);
@@ -161,31 +161,31 @@ QRect IntoScreen(QRect r, const QRect& screen)
 void RestoreLayout(Editor& e)
 {
     QSettings s = UserSettings();
-    const QScreen* screen = e.Form1->screen() ? e.Form1->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = e.mainWindow->screen() ? e.mainWindow->screen() : QGuiApplication::primaryScreen();
     const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
-    if (!s.contains(QStringLiteral("layout/main")) || !e.Form1->restoreGeometry(s.value(QStringLiteral("layout/main")).toByteArray())) {
+    if (!s.contains(QStringLiteral("layout/main")) || !e.mainWindow->restoreGeometry(s.value(QStringLiteral("layout/main")).toByteArray())) {
         // First start: the usual sizes, made to fit the screen.
-        e.Form1->setGeometry(IntoScreen(QRect(free.left() + 2, free.top() + 23, 885, 611), free));
-        e.Tools->setGeometry(IntoScreen(QRect(e.Form1->geometry().right() - 250, e.Form1->y() + 84, 241, 306), free));
+        e.mainWindow->setGeometry(IntoScreen(QRect(free.left() + 2, free.top() + 23, 885, 611), free));
+        e.toolsPanel->setGeometry(IntoScreen(QRect(e.mainWindow->geometry().right() - 250, e.mainWindow->y() + 84, 241, 306), free));
         return;
     }
-    e.Tools->restoreGeometry(s.value(QStringLiteral("layout/tools")).toByteArray());
-    e.Tools->setGeometry(IntoScreen(e.Tools->geometry(), free));
+    e.toolsPanel->restoreGeometry(s.value(QStringLiteral("layout/tools")).toByteArray());
+    e.toolsPanel->setGeometry(IntoScreen(e.toolsPanel->geometry(), free));
     const QRect work = s.value(QStringLiteral("layout/picture")).toRect();
     if (work.isValid())
-        e.Work_area->setGeometry(work);
+        e.workArea->setGeometry(work);
     const int page = s.value(QStringLiteral("layout/page"), 0).toInt();
     if (page >= 0 && page < kToolPages)
-        e.Tools->TabbedNotebook1->setCurrentIndex(page);
+        e.toolsPanel->TabbedNotebook1->setCurrentIndex(page);
 }
 
 void SaveLayout(const Editor& e)
 {
     QSettings s = UserSettings();
-    s.setValue(QStringLiteral("layout/main"), e.Form1->saveGeometry());
-    s.setValue(QStringLiteral("layout/tools"), e.Tools->saveGeometry());
-    s.setValue(QStringLiteral("layout/picture"), e.Work_area->geometry());
-    s.setValue(QStringLiteral("layout/page"), e.Tools->TabbedNotebook1->currentIndex());
+    s.setValue(QStringLiteral("layout/main"), e.mainWindow->saveGeometry());
+    s.setValue(QStringLiteral("layout/tools"), e.toolsPanel->saveGeometry());
+    s.setValue(QStringLiteral("layout/picture"), e.workArea->geometry());
+    s.setValue(QStringLiteral("layout/page"), e.toolsPanel->TabbedNotebook1->currentIndex());
 }
 
 void OfferLeftWork()
@@ -225,12 +225,12 @@ void DestroyForms()
     e.jobs->cancel();
     delete e.jobs;
     e.jobs = nullptr;
-    if (e.Form1)
-        e.Form1->FormClose();
-    delete e.Image_Size;
-    delete e.About_us;
-    delete e.Tools;
-    delete e.Form1;   // the work area goes with its frame
+    if (e.mainWindow)
+        e.mainWindow->shutDown();
+    delete e.sizeDialog;
+    delete e.aboutBox;
+    delete e.toolsPanel;
+    delete e.mainWindow;   // the work area goes with its frame
     delete e.recovery;
     delete e.tools;
     delete e.document;

@@ -12,11 +12,11 @@ class Document;
 class Jobs;
 class Recovery;
 class ToolSettings;
-class TForm1;
-class TWork_area;
-class TTools;
-class TAbout_us;
-class TImage_Size;
+class MainWindow;
+class WorkArea;
+class ToolsPanel;
+class AboutBox;
+class PictureSizeDialog;
 struct ProgressDisplay;
 
 // The application object. An exception escaping any handler is shown in a message box with its
@@ -32,11 +32,11 @@ struct Editor {
     Document* document = nullptr;
     ToolSettings* tools = nullptr;
     Jobs* jobs = nullptr;             // long work away from the windows; commands wait for it
-    TForm1* Form1 = nullptr;          // the main window
-    TWork_area* Work_area = nullptr;  // the picture window
-    TTools* Tools = nullptr;          // the tools panel
-    TAbout_us* About_us = nullptr;
-    TImage_Size* Image_Size = nullptr;
+    MainWindow* mainWindow = nullptr;          // the main window
+    WorkArea* workArea = nullptr;  // the picture window
+    ToolsPanel* toolsPanel = nullptr;          // the tools panel
+    AboutBox* aboutBox = nullptr;
+    PictureSizeDialog* sizeDialog = nullptr;
     Recovery* recovery = nullptr;     // keeps unsaved work on disk
     std::unique_ptr<ProgressDisplay> progress;
 };

@@ -16,7 +16,7 @@
 // announced (showBusy) with its name, so that the status bar can show it with its progress.
 #pragma once
 
-#include "picture/decoder/load_isolated.h"
+#include "files/decoder/load_isolated.h"
 #include "warps/warps.h"
 
 #include <QObject>

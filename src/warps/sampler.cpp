@@ -1,4 +1,4 @@
-// xiangsujuhe: the sampler for one position.
+// SampleBilinear: the sampler for one position.
 #include "warps/sampler.h"
 #include "warps/warps.h"
 
@@ -12,9 +12,9 @@ namespace detail {
 TColor Sample(double& x, double& y, const QImage& source, Precision precision)
 {
     if (source.isNull())
-        throw std::invalid_argument("xiangsujuhe: the source picture is empty");
+        throw std::invalid_argument("SampleBilinear: the source picture is empty");
     if (source.format() != PictureFormat)
-        throw std::invalid_argument("xiangsujuhe: the source picture is not a 24-bit picture");
+        throw std::invalid_argument("SampleBilinear: the source picture is not a 24-bit picture");
     const SourceView view(source);
     const Cell c = Locate(view, x, y);
     x = c.x;
@@ -26,7 +26,7 @@ TColor Sample(double& x, double& y, const QImage& source, Precision precision)
 
 }  // namespace detail
 
-TColor xiangsujuhe(double& x, double& y, const QImage& source)
+TColor SampleBilinear(double& x, double& y, const QImage& source)
 {
     return detail::Sample(x, y, source, detail::Precision::DoubleFirst);
 }

@@ -1,4 +1,4 @@
-// The sampler's inner forms, shared by xiangsujuhe and the warps: the clamping, the weights,
+// The sampler's inner forms, shared by SampleBilinear and the warps: the clamping, the weights,
 // the blend in double with its extended-precision retry at ties, and the run over a straight
 // line of destination pixels.
 #pragma once
@@ -169,7 +169,7 @@ inline void BlendPortable(const Cell& c, qsizetype rowStep, int colStep, uchar* 
     }
 }
 
-// xiangsujuhe with the rounding of one's choice: clamps (x, y) in place and returns the colour.
+// SampleBilinear with the rounding of one's choice: clamps (x, y) in place and returns the colour.
 // Throws std::invalid_argument for a null picture or one not in PictureFormat.
 TColor Sample(double& x, double& y, const QImage& source, Precision precision);
 

@@ -49,7 +49,7 @@ using detail::RoundL;
 // from the sphere's centre through the cap's point above it meets: the source lies at
 // (a + dx k, b + dy k), k = c / S, S = sqrt(R^2 - dx^2 - dy^2). Row b and column a read the
 // nearest pixel.
-struct Sphericalpengzhang {
+struct SphericalExpand {
     static constexpr Lines kLines = Lines::Columns;
     static constexpr bool kCentreLine = false;
     static constexpr int kStepsPerLine = 2;  // an upper and a lower quadrant pass
@@ -77,7 +77,7 @@ struct Sphericalpengzhang {
 #endif
     };
 
-    explicit Sphericalpengzhang(const Frame& frame) : f(frame), R2(f.R * f.R) {}
+    explicit SphericalExpand(const Frame& frame) : f(frame), R2(f.R * f.R) {}
     const Frame f;
     const double R2;
 
@@ -155,7 +155,7 @@ struct ShrinkRegion {
 };
 
 // Spherical shrink: the region's sources, row b and column a reading the nearest pixel.
-struct Sphericalshousuo : ShrinkRegion {
+struct SphericalShrink : ShrinkRegion {
     static constexpr AxisPass kRow = AxisPass::Nearest, kColumn = AxisPass::Nearest;
     using ShrinkRegion::ShrinkRegion;
     void source(double, double, bool left, bool up, double A, double B, double& sx, double& sy) const
@@ -166,7 +166,7 @@ struct Sphericalshousuo : ShrinkRegion {
 };
 
 // Vertical shrink: the region, then column a; sources in the destination's own column.
-struct Verticalshousuo : ShrinkRegion {
+struct VerticalShrink : ShrinkRegion {
     static constexpr AxisPass kRow = AxisPass::None, kColumn = AxisPass::Blended;
     using ShrinkRegion::ShrinkRegion;
     void source(double x, double, bool, bool up, double, double B, double& sx, double& sy) const
@@ -177,7 +177,7 @@ struct Verticalshousuo : ShrinkRegion {
 };
 
 // Horizontal shrink: the same region (columns outer), then row b; sources in the own row.
-struct Horizontalshousuo : ShrinkRegion {
+struct HorizontalShrink : ShrinkRegion {
     static constexpr AxisPass kRow = AxisPass::Blended, kColumn = AxisPass::None;
     using ShrinkRegion::ShrinkRegion;
     void source(double, double y, bool left, bool, double A, double, double& sx, double& sy) const
@@ -264,13 +264,13 @@ struct Twist {
         }
     }
 };
-using Sphericalyouxuan = Twist<1>;
-using Sphericalzuoxuan = Twist<-1>;
+using TwistRight = Twist<1>;
+using TwistLeft = Twist<-1>;
 
 // Vertical expand: the expand's move along columns only. Every column of the disc with its rim
 // rows and row b, Round(b - w) .. Round(b + w); the source stays in the column at
 // b + dy c / S, S = sqrt((R^2 - dx^2) - dy^2). No axis passes.
-struct Verticalpengzhang {
+struct VerticalExpand {
     static constexpr Lines kLines = Lines::Columns;
     static constexpr bool kCentreLine = true;
     static constexpr int kStepsPerLine = 1;
@@ -290,7 +290,7 @@ struct Verticalpengzhang {
 #endif
     };
 
-    explicit Verticalpengzhang(const Frame& frame) : f(frame), R2(f.R * f.R) {}
+    explicit VerticalExpand(const Frame& frame) : f(frame), R2(f.R * f.R) {}
     const Frame f;
     const double R2;
 
@@ -310,7 +310,7 @@ struct Verticalpengzhang {
 // Horizontal expand: the same along rows, rows outer: columns Round(a - w) .. Round(a + w) of
 // the row at distance t; the source stays in the row at a + dx c / S, S =
 // sqrt((R^2 - dx^2) - dy^2).
-struct Horizontalpengzhang {
+struct HorizontalExpand {
     static constexpr Lines kLines = Lines::Rows;
     static constexpr bool kCentreLine = true;
     static constexpr int kStepsPerLine = 1;
@@ -332,7 +332,7 @@ struct Horizontalpengzhang {
 #endif
     };
 
-    explicit Horizontalpengzhang(const Frame& frame) : f(frame), R2(f.R * f.R) {}
+    explicit HorizontalExpand(const Frame& frame) : f(frame), R2(f.R * f.R) {}
     const Frame f;
     const double R2;
 
@@ -354,14 +354,14 @@ struct Horizontalpengzhang {
 const char* WarpName(WarpKind kind)
 {
     switch (kind) {
-    case WarpKind::Sphericalpengzhang: return "Sphericalpengzhang";
-    case WarpKind::Sphericalshousuo: return "Sphericalshousuo";
-    case WarpKind::Sphericalyouxuan: return "Sphericalyouxuan";
-    case WarpKind::Sphericalzuoxuan: return "Sphericalzuoxuan";
-    case WarpKind::Verticalpengzhang: return "Verticalpengzhang";
-    case WarpKind::Verticalshousuo: return "Verticalshousuo";
-    case WarpKind::Horizontalpengzhang: return "Horizontalpengzhang";
-    case WarpKind::Horizontalshousuo: return "Horizontalshousuo";
+    case WarpKind::SphericalExpand: return "SphericalExpand";
+    case WarpKind::SphericalShrink: return "SphericalShrink";
+    case WarpKind::TwistRight: return "TwistRight";
+    case WarpKind::TwistLeft: return "TwistLeft";
+    case WarpKind::VerticalExpand: return "VerticalExpand";
+    case WarpKind::VerticalShrink: return "VerticalShrink";
+    case WarpKind::HorizontalExpand: return "HorizontalExpand";
+    case WarpKind::HorizontalShrink: return "HorizontalShrink";
     }
     throw std::invalid_argument("ApplyWarp: unknown warp kind");
 }
@@ -373,14 +373,14 @@ void Run(WarpKind kind, Sink& sink, int X, int Y, int r, int d)
         return;  // no dome: nothing moves
     const Frame f(X, Y, r, d);
     switch (kind) {
-    case WarpKind::Sphericalpengzhang: return detail::RunWarp(sink, f, Sphericalpengzhang(f));
-    case WarpKind::Sphericalshousuo: return detail::RunWarp(sink, f, Sphericalshousuo(f));
-    case WarpKind::Sphericalyouxuan: return detail::RunWarp(sink, f, Sphericalyouxuan(f));
-    case WarpKind::Sphericalzuoxuan: return detail::RunWarp(sink, f, Sphericalzuoxuan(f));
-    case WarpKind::Verticalpengzhang: return detail::RunWarp(sink, f, Verticalpengzhang(f));
-    case WarpKind::Verticalshousuo: return detail::RunWarp(sink, f, Verticalshousuo(f));
-    case WarpKind::Horizontalpengzhang: return detail::RunWarp(sink, f, Horizontalpengzhang(f));
-    case WarpKind::Horizontalshousuo: return detail::RunWarp(sink, f, Horizontalshousuo(f));
+    case WarpKind::SphericalExpand: return detail::RunWarp(sink, f, SphericalExpand(f));
+    case WarpKind::SphericalShrink: return detail::RunWarp(sink, f, SphericalShrink(f));
+    case WarpKind::TwistRight: return detail::RunWarp(sink, f, TwistRight(f));
+    case WarpKind::TwistLeft: return detail::RunWarp(sink, f, TwistLeft(f));
+    case WarpKind::VerticalExpand: return detail::RunWarp(sink, f, VerticalExpand(f));
+    case WarpKind::VerticalShrink: return detail::RunWarp(sink, f, VerticalShrink(f));
+    case WarpKind::HorizontalExpand: return detail::RunWarp(sink, f, HorizontalExpand(f));
+    case WarpKind::HorizontalShrink: return detail::RunWarp(sink, f, HorizontalShrink(f));
     }
 }
 

@@ -12,7 +12,7 @@
 //
 //     QRect box = pf::WarpBounds(X, Y, r, picture.size());
 //     QImage part = picture.copy(box);                 // pre-filled with the picture's pixels
-//     pf::ApplyWarp(pf::WarpKind::Sphericalpengzhang, picture, part, box.topLeft(), X, Y, r, d, progress);
+//     pf::ApplyWarp(pf::WarpKind::SphericalExpand, picture, part, box.topLeft(), X, Y, r, d, progress);
 //     // ... paint `part` back into the picture at box.topLeft()
 //
 // For the whole picture, dst = src.copy() and dstOrigin = (0, 0).
@@ -52,7 +52,7 @@ constexpr int kMaxWarpCoordinate = 1 << 26;
 // column (row) twice, so a 1x1 picture always gives its pixel, and x (y) comes back as 0. A
 // coordinate that is no number (NaN) counts as below the picture and comes back as 0.
 // Throws std::invalid_argument for a null picture or one not in PictureFormat.
-TColor xiangsujuhe(double& x, double& y, const QImage& source);
+TColor SampleBilinear(double& x, double& y, const QImage& source);
 
 // Progress of a warp. step() is called once for each finished column (or row) of the passes
 // that count, an empty column included; columns are worked in groups (mirror images together,
@@ -69,22 +69,22 @@ struct WarpProgress {
 
 // The eight click warps.
 enum class WarpKind {
-    Sphericalpengzhang,   // spherical expand: the disc's middle grows
-    Sphericalshousuo,     // spherical shrink: the disc's middle shrinks
-    Sphericalyouxuan,     // twist right (clockwise)
-    Sphericalzuoxuan,     // twist left (counter-clockwise)
-    Verticalpengzhang,    // vertical expand: the expand along columns only
-    Verticalshousuo,      // vertical shrink
-    Horizontalpengzhang,  // horizontal expand: the expand along rows only
-    Horizontalshousuo,    // horizontal shrink
+    SphericalExpand,   // spherical expand: the disc's middle grows
+    SphericalShrink,     // spherical shrink: the disc's middle shrinks
+    TwistRight,     // twist right (clockwise)
+    TwistLeft,     // twist left (counter-clockwise)
+    VerticalExpand,    // vertical expand: the expand along columns only
+    VerticalShrink,      // vertical shrink
+    HorizontalExpand,  // horizontal expand: the expand along rows only
+    HorizontalShrink,    // horizontal shrink
 };
 
 // A click warp on the disc of radius r around the click point (X, Y). r, d: the dome's radius
 // and depth in picture pixels; d = 0 changes nothing and steps no progress. Returns the number
 // of destination pixels written (inside dst and the picture). Progress steps per call:
-//   Sphericalpengzhang, Sphericalyouxuan, Sphericalzuoxuan   4 (r - 1)
-//   Sphericalshousuo, Verticalshousuo, Horizontalshousuo     2 (r - 1)
-//   Verticalpengzhang, Horizontalpengzhang                   2 r - 1
+//   SphericalExpand, TwistRight, TwistLeft   4 (r - 1)
+//   SphericalShrink, VerticalShrink, HorizontalShrink     2 (r - 1)
+//   VerticalExpand, HorizontalExpand                   2 r - 1
 // (none when r <= 1, except 2 r - 1 = 1 for r = 1).
 // A destination whose source has no real value (the sphere's surface does not reach above it,
 // which only the rim of the vertical and horizontal expands can meet when d is close to r)

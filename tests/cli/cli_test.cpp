@@ -1,4 +1,4 @@
-#include "picture/formats/formats.h"
+#include "files/formats.h"
 #include "picture/picture.h"
 #include "picture/zoom.h"
 #include "tools/tool_table.h"
@@ -97,20 +97,20 @@ TEST_F(CliTool, StepsEqualTheCoreFunctions)
     QImage smeared = s.copy();
     ApplySmear(s, smeared, QPoint(0, 0), 200, 150, 240, 170, 100, none);
     QImage erased = s.copy();
-    EraseTheSpot(erased, EraserSpot{100, 120, 25});
+    EraseDisc(erased, EraserSpot{100, 120, 25});
     const Case cases[] = {
-        {{"expand", "300", "200"}, Warped(WarpKind::Sphericalpengzhang, 300, 200, 50, 15)},
-        {{"shrink", "300", "200", "90"}, Warped(WarpKind::Sphericalshousuo, 300, 200, 90, 30)},
-        {{"vexpand", "300", "200", "60", "7"}, Warped(WarpKind::Verticalpengzhang, 300, 200, 60, 7)},
-        {{"vshrink", "300", "200"}, Warped(WarpKind::Verticalshousuo, 300, 200, 50, 15)},
-        {{"hexpand", "10", "10", "100"}, Warped(WarpKind::Horizontalpengzhang, 10, 10, 100, 33)},
-        {{"hshrink", "300", "200"}, Warped(WarpKind::Horizontalshousuo, 300, 200, 50, 15)},
-        {{"twist-right", "300", "200"}, Warped(WarpKind::Sphericalyouxuan, 300, 200, 100, 10)},
-        {{"twist-left", "300", "200", "125"}, Warped(WarpKind::Sphericalzuoxuan, 300, 200, 125, 12)},
+        {{"expand", "300", "200"}, Warped(WarpKind::SphericalExpand, 300, 200, 50, 15)},
+        {{"shrink", "300", "200", "90"}, Warped(WarpKind::SphericalShrink, 300, 200, 90, 30)},
+        {{"vexpand", "300", "200", "60", "7"}, Warped(WarpKind::VerticalExpand, 300, 200, 60, 7)},
+        {{"vshrink", "300", "200"}, Warped(WarpKind::VerticalShrink, 300, 200, 50, 15)},
+        {{"hexpand", "10", "10", "100"}, Warped(WarpKind::HorizontalExpand, 10, 10, 100, 33)},
+        {{"hshrink", "300", "200"}, Warped(WarpKind::HorizontalShrink, 300, 200, 50, 15)},
+        {{"twist-right", "300", "200"}, Warped(WarpKind::TwistRight, 300, 200, 100, 10)},
+        {{"twist-left", "300", "200", "125"}, Warped(WarpKind::TwistLeft, 300, 200, 125, 12)},
         {{"smear", "200", "150", "240", "170"}, smeared},
-        {{"pen"}, twovalue(picsobel(s), 150)},
-        {{"pencil", "60"}, pencil(picsobel(s), 60)},
-        {{"redeye"}, RedEye(s)},
+        {{"pen"}, PenDrawing(EdgeMap(s), 150)},
+        {{"pencil", "60"}, PencilDrawing(EdgeMap(s), 60)},
+        {{"redeye"}, MedianFilter3x3(s)},
         {{"erase", "100", "120"}, erased},
         {{"crop", "10", "20", "30", "40"}, CopySelection(s, 11, 21, 40, 60)},
         {{"crop", "590", "460", "30", "40"}, CopySelection(s, 591, 461, 605, 469)},   // clipped at the edge
@@ -127,23 +127,23 @@ TEST_F(CliTool, StepsEqualTheCoreFunctions)
 TEST_F(CliTool, StepsChainAndTheZoomScalesTheSliders)
 {
     // 25 at 200 % is 12.5 -> 12; its default depth Round(25 / 3) = 8 -> 4.
-    EXPECT_EQ(result({"expand", "300", "200", "25"}, {"--zoom", "200"}), Warped(WarpKind::Sphericalpengzhang, 300, 200, 12, 4));
+    EXPECT_EQ(result({"expand", "300", "200", "25"}, {"--zoom", "200"}), Warped(WarpKind::SphericalExpand, 300, 200, 12, 4));
     // 15 at 200 % is 7.5 -> 8 (halves to even).
     EXPECT_EQ(result({"expand", "300", "200", "50", "15"}, {"--zoom", "200"}),
-              Warped(WarpKind::Sphericalpengzhang, 300, 200, 25, 8));
+              Warped(WarpKind::SphericalExpand, 300, 200, 25, 8));
     // A depth that rounds to 0 changes nothing.
     EXPECT_EQ(result({"expand", "300", "200", "50", "1"}, {"--zoom", "400"}), Sample());
-    QImage chained = ZoomInOut(RedEye(Sample()), 100, 80);
+    QImage chained = ZoomInOut(MedianFilter3x3(Sample()), 100, 80);
     EXPECT_EQ(result({"redeye", "resize", "100", "80"}), chained);
 
     // Overlapping warps, a smear and an eraser spot, each working on what the one before left.
-    QImage want = Warped(Sample(), WarpKind::Sphericalpengzhang, 300, 200, 120, 40);
-    want = Warped(want, WarpKind::Sphericalzuoxuan, 340, 230, 100, 10);
-    want = Warped(want, WarpKind::Horizontalshousuo, 600, 460, 90, 30);   // partly outside the picture
+    QImage want = Warped(Sample(), WarpKind::SphericalExpand, 300, 200, 120, 40);
+    want = Warped(want, WarpKind::TwistLeft, 340, 230, 100, 10);
+    want = Warped(want, WarpKind::HorizontalShrink, 600, 460, 90, 30);   // partly outside the picture
     QImage smeared = want.copy();
     WarpProgress progress;
     ApplySmear(want, smeared, QPoint(0, 0), 280, 180, 330, 250, 60, progress);
-    EraseTheSpot(smeared, EraserSpot{320, 210, 25});
+    EraseDisc(smeared, EraserSpot{320, 210, 25});
     EXPECT_EQ(result({"expand", "300", "200", "120", "40", "twist-left", "340", "230", "hshrink", "600", "460", "90",
                       "smear", "280", "180", "330", "250", "60", "erase", "320", "210"}),
               smeared);
@@ -158,20 +158,20 @@ TEST_F(CliTool, EverySliderValueIsAccepted)
     struct Case { QStringList steps; QImage want; };
     const QImage s = Sample();
     QImage erased1 = s.copy(), erased50 = s.copy();
-    EraseTheSpot(erased1, EraserSpot{100, 120, 1});
-    EraseTheSpot(erased50, EraserSpot{100, 120, 50});
+    EraseDisc(erased1, EraserSpot{100, 120, 1});
+    EraseDisc(erased50, EraserSpot{100, 120, 50});
     const Case cases[] = {
         {{"twist-right", "100", "100", "20", "0"}, s},   // depth 0 changes nothing
         {{"twist-left", "300", "200", "10", "0"}, s},
         {{"expand", "300", "200", "50", "0"}, s},
-        {{"twist-right", "300", "200", "500", "167"}, Warped(WarpKind::Sphericalyouxuan, 300, 200, 500, 167)},
-        {{"twist-left", "300", "200", "26", "1"}, Warped(WarpKind::Sphericalzuoxuan, 300, 200, 26, 1)},
-        {{"expand", "300", "200", "10", "1"}, Warped(WarpKind::Sphericalpengzhang, 300, 200, 10, 1)},
-        {{"vshrink", "300", "200", "500", "333"}, Warped(WarpKind::Verticalshousuo, 300, 200, 500, 333)},
-        {{"pen", "1"}, twovalue(picsobel(s), 1)},
-        {{"pen", "255"}, twovalue(picsobel(s), 255)},
-        {{"pencil", "0"}, pencil(picsobel(s), 0)},
-        {{"pencil", "89"}, pencil(picsobel(s), 89)},
+        {{"twist-right", "300", "200", "500", "167"}, Warped(WarpKind::TwistRight, 300, 200, 500, 167)},
+        {{"twist-left", "300", "200", "26", "1"}, Warped(WarpKind::TwistLeft, 300, 200, 26, 1)},
+        {{"expand", "300", "200", "10", "1"}, Warped(WarpKind::SphericalExpand, 300, 200, 10, 1)},
+        {{"vshrink", "300", "200", "500", "333"}, Warped(WarpKind::VerticalShrink, 300, 200, 500, 333)},
+        {{"pen", "1"}, PenDrawing(EdgeMap(s), 1)},
+        {{"pen", "255"}, PenDrawing(EdgeMap(s), 255)},
+        {{"pencil", "0"}, PencilDrawing(EdgeMap(s), 0)},
+        {{"pencil", "89"}, PencilDrawing(EdgeMap(s), 89)},
         {{"erase", "100", "120", "1"}, erased1},
         {{"erase", "100", "120", "50"}, erased50},
     };
@@ -333,7 +333,7 @@ TEST_F(CliTool, FileNamesAreBytes)
     QByteArray png(qsizetype(st.st_size), 0);
     ASSERT_EQ(std::fread(png.data(), 1, size_t(png.size()), f), size_t(png.size()));
     std::fclose(f);
-    EXPECT_EQ(QImage::fromData(png).convertToFormat(PictureFormat), RedEye(Sample()));
+    EXPECT_EQ(QImage::fromData(png).convertToFormat(PictureFormat), MedianFilter3x3(Sample()));
 }
 
 TEST_F(CliTool, HelpPrintsTheTable)

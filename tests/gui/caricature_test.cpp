@@ -1,7 +1,7 @@
 #include "gui_fixture.h"
 
 #include "face/caricature.h"
-#include "picture/formats/formats.h"
+#include "files/formats.h"
 
 #include <QStatusBar>
 
@@ -25,33 +25,33 @@ QImage Expected(const QImage& picture, int strength, double zoom)
 
 TEST_F(GuiTest, CaricatureButtonAndShortcutAreOneUndoStepEach)
 {
-    Form1->OpenFile(kPortrait);
+    mainWindow->OpenFile(kPortrait);
     waitForJobs();
     const QImage portrait = picture();
-    Tools->ButtonCaricature->click();
+    toolsPanel->ButtonCaricature->click();
     EXPECT_EQ(picture(), Expected(portrait, 50, 100));
     EXPECT_EQ(history().undoDepth, 1);
-    EXPECT_EQ(Form1->StatusBar1->currentMessage(), "1 face changed.");
+    EXPECT_EQ(mainWindow->StatusBar1->currentMessage(), "1 face changed.");
 
     // Ctrl+K at 80 % with the strength slider at 90: the steps' sliders follow the zoom.
-    Form1->Undo1Click();
+    mainWindow->Undo1Click();
     EXPECT_EQ(picture(), portrait);
-    Form1->SpeedButton8Click();
-    Tools->TrackBarStrength->SetPosition(90);
-    QTest::keyClick(Form1, Qt::Key_K, Qt::ControlModifier);
+    mainWindow->SpeedButton8Click();
+    toolsPanel->TrackBarStrength->SetPosition(90);
+    QTest::keyClick(mainWindow, Qt::Key_K, Qt::ControlModifier);
     EXPECT_EQ(picture(), Expected(portrait, 90, 80));
     EXPECT_EQ(history().undoDepth, 1);
-    Form1->Undo1Click();
+    mainWindow->Undo1Click();
     EXPECT_EQ(picture(), portrait);
 }
 
 TEST_F(GuiTest, CaricatureWithoutAFaceSaysSoAndChangesNothing)
 {
     const QImage dogs = picture();
-    Form1->Caricature1->trigger();
+    mainWindow->Caricature1->trigger();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].contains("No face")) << messages[0].toStdString();
     EXPECT_EQ(picture(), dogs);
     EXPECT_EQ(history().undoDepth, 0);
-    EXPECT_FALSE(Form1->Undo1->isEnabled());
+    EXPECT_FALSE(mainWindow->Undo1->isEnabled());
 }

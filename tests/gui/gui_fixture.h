@@ -7,11 +7,11 @@
 #include "tools/tool_settings.h"
 #include "ui/about/about.h"
 #include "ui/forms.h"
-#include "ui/image_size/image_size.h"
+#include "ui/image_size/picture_size_dialog.h"
 #include "ui/jobs.h"
-#include "ui/main/form1.h"
+#include "ui/main/main_window.h"
 #include "ui/messages.h"
-#include "ui/tools/tools.h"
+#include "ui/tools/tools_panel.h"
 #include "ui/work_area/work_area.h"
 
 #include <QApplication>
@@ -50,11 +50,11 @@ protected:
         pf::Editor& e = pf::CreateForms();
         doc = e.document;
         tools = e.tools;
-        Form1 = e.Form1;
-        Work_area = e.Work_area;
-        Tools = e.Tools;
-        About_us = e.About_us;
-        Image_Size = e.Image_Size;
+        mainWindow = e.mainWindow;
+        workArea = e.workArea;
+        toolsPanel = e.toolsPanel;
+        aboutBox = e.aboutBox;
+        sizeDialog = e.sizeDialog;
         recovery = e.recovery;
         jobs = e.jobs;
         QCoreApplication::processEvents();
@@ -64,7 +64,7 @@ protected:
         pf::DestroyForms();
         pf::SetMessageAnswerer({});
     }
-    pf::TImage* image() const { return Work_area->Image1; }
+    pf::PictureView* image() const { return workArea->pictureView; }
     // Waits (the windows' events going on) until the jobs under way and the commands waiting for
     // them are done: an open, a save of a large picture, a large warp.
     void waitForJobs() const { jobs->waitUntilIdle(); }
@@ -74,11 +74,11 @@ protected:
     // The editor's parts, as the composition root made them.
     pf::Document* doc = nullptr;
     pf::ToolSettings* tools = nullptr;
-    pf::TForm1* Form1 = nullptr;
-    pf::TWork_area* Work_area = nullptr;
-    pf::TTools* Tools = nullptr;
-    pf::TAbout_us* About_us = nullptr;
-    pf::TImage_Size* Image_Size = nullptr;
+    pf::MainWindow* mainWindow = nullptr;
+    pf::WorkArea* workArea = nullptr;
+    pf::ToolsPanel* toolsPanel = nullptr;
+    pf::AboutBox* aboutBox = nullptr;
+    pf::PictureSizeDialog* sizeDialog = nullptr;
     pf::Recovery* recovery = nullptr;
     pf::Jobs* jobs = nullptr;
 

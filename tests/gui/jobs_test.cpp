@@ -3,7 +3,7 @@
 // cancelled open changes nothing; closing while a save runs waits for a whole file.
 #include "gui_fixture.h"
 
-#include "picture/formats/formats.h"
+#include "files/formats.h"
 #include "ui/dialogs.h"
 
 #include <QDir>
@@ -65,7 +65,7 @@ TEST_F(Jobs_, CommandsDuringAJobWaitAndGiveTheSequentialPicture)
     const QImage start = Photo();
     doc->open(start);
     doc->setZoomPercent(25);
-    Tools->TrackBar1->SetPosition(500);   // 2000 picture pixels at 25 %: the warp covers the picture
+    toolsPanel->TrackBar1->SetPosition(500);   // 2000 picture pixels at 25 %: the warp covers the picture
     const ToolCall first = tools->call(QPoint(1500, 1000), QPoint(), 25);
     const ToolCall second = tools->call(QPoint(1200, 800), QPoint(), 25);
     ASSERT_EQ(first.values[0], 2000);
@@ -73,15 +73,15 @@ TEST_F(Jobs_, CommandsDuringAJobWaitAndGiveTheSequentialPicture)
     click(QPoint(375, 250));              // a job
     ASSERT_TRUE(jobs->busy());
     click(QPoint(300, 200));              // waits, as does every command after it
-    EXPECT_EQ(Form1->StatusBar1->currentMessage(), "Waiting for \"Bulge under a spherical dome\" to finish...");
-    Form1->Undo1Click();
-    Tools->SpeedButton8Click();           // red-eye removal
+    EXPECT_EQ(mainWindow->StatusBar1->currentMessage(), "Waiting for \"Bulge under a spherical dome\" to finish...");
+    mainWindow->Undo1Click();
+    toolsPanel->SpeedButton8Click();           // red-eye removal
     // Nothing has changed yet, and the window answers: the zoom changes at once.
     EXPECT_EQ(picture(), start);
     EXPECT_EQ(history().undoDepth, 0);
-    QTest::keyClick(Form1, Qt::Key_Equal, Qt::ControlModifier);
+    QTest::keyClick(mainWindow, Qt::Key_Equal, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(doc->zoomPercent(), 31.25);
-    EXPECT_EQ(Form1->Label1->text(), "31.3%");
+    EXPECT_EQ(mainWindow->Label1->text(), "31.3%");
     waitForJobs();
 
     // The same steps one after the other on a document of their own.
@@ -101,10 +101,10 @@ TEST_F(Jobs_, CommandsDuringAJobWaitAndGiveTheSequentialPicture)
     EXPECT_EQ(history().undoDepth, 2);
     EXPECT_EQ(history().redoDepth, 0);
     // And the history holds the same steps: back to the first warp, then to the opened photo.
-    Form1->Undo1Click();
+    mainWindow->Undo1Click();
     expected.undo();
     EXPECT_EQ(picture(), expected.picture());
-    Form1->Undo1Click();
+    mainWindow->Undo1Click();
     EXPECT_EQ(picture(), start);
     EXPECT_FALSE(jobs->busy());
 }
@@ -131,26 +131,26 @@ TEST_F(Jobs_, ALongJobShowsTheBusyPointerThenItsProgressInTheStatusBar)
     Spin(Jobs::CursorDelayMs);
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
-    EXPECT_FALSE(Form1->BusyLabel->isVisible());
+    EXPECT_FALSE(mainWindow->BusyLabel->isVisible());
     Spin(Jobs::ShowDelayMs);
     ASSERT_TRUE(working);
-    EXPECT_TRUE(Form1->BusyLabel->isVisible());
-    EXPECT_EQ(Form1->BusyLabel->text(), "Counting...");
-    EXPECT_TRUE(Form1->BusyBar->isVisible());
-    EXPECT_EQ(Form1->BusyBar->maximum(), 40);
-    EXPECT_EQ(Form1->BusyBar->value(), 10);
-    EXPECT_FALSE(Form1->BusyCancel->isVisible());   // a job that can't be stopped
+    EXPECT_TRUE(mainWindow->BusyLabel->isVisible());
+    EXPECT_EQ(mainWindow->BusyLabel->text(), "Counting...");
+    EXPECT_TRUE(mainWindow->BusyBar->isVisible());
+    EXPECT_EQ(mainWindow->BusyBar->maximum(), 40);
+    EXPECT_EQ(mainWindow->BusyBar->value(), 10);
+    EXPECT_FALSE(mainWindow->BusyCancel->isVisible());   // a job that can't be stopped
     // The windows keep answering: the zoom changes, and the picture repaints.
-    Form1->SpeedButton8Click();
-    EXPECT_EQ(Form1->Label1->text(), "80.0%");
+    mainWindow->SpeedButton8Click();
+    EXPECT_EQ(mainWindow->Label1->text(), "80.0%");
     EXPECT_FALSE(done);
 
     go.release();
     waitForJobs();
     EXPECT_TRUE(done);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_FALSE(Form1->BusyLabel->isVisible());
-    EXPECT_FALSE(Form1->BusyBar->isVisible());
+    EXPECT_FALSE(mainWindow->BusyLabel->isVisible());
+    EXPECT_FALSE(mainWindow->BusyBar->isVisible());
 }
 
 TEST_F(Jobs_, ACancelledOpenLeavesEverythingAsItWas)
@@ -161,28 +161,28 @@ TEST_F(Jobs_, ACancelledOpenLeavesEverythingAsItWas)
     doc->replace(edited);
     doc->backup();
     const QImage opened = doc->openedPicture;
-    const QString title = Form1->windowTitle();
+    const QString title = mainWindow->windowTitle();
     DialogAnswerers a;
     a.open = [](const QString&, const QString&) { return FileDialogResult{true, PULLFACE_TEST_DATA "/photos/large.jpg", 1}; };
     SetDialogAnswerers(a);
     answer = QMessageBox::Discard;   // to the question about the unsaved changes
-    Form1->Open1Click();
+    mainWindow->Open1Click();
     ASSERT_TRUE(jobs->busy());
-    Form1->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
-    QTest::keyClick(Form1, Qt::Key_Escape);
+    mainWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow));
+    QTest::keyClick(mainWindow, Qt::Key_Escape);
     waitForJobs();
     EXPECT_EQ(picture(), edited);
     EXPECT_EQ(doc->openedPicture, opened);
     EXPECT_EQ(history().undoDepth, 1);
     EXPECT_TRUE(doc->isModified());
     EXPECT_EQ(doc->fileName, QString());
-    EXPECT_EQ(Form1->windowTitle(), title);
+    EXPECT_EQ(mainWindow->windowTitle(), title);
     ASSERT_EQ(messages.size(), 1u);   // only the question: no error box
-    EXPECT_EQ(Form1->StatusBar1->currentMessage(), "Opening cancelled: the picture is as it was.");
+    EXPECT_EQ(mainWindow->StatusBar1->currentMessage(), "Opening cancelled: the picture is as it was.");
     // Opened again without Esc, the photo comes.
     messages.clear();
-    Form1->Open1Click();
+    mainWindow->Open1Click();
     waitForJobs();
     EXPECT_EQ(picture().size(), QSize(6000, 4000));
 }
@@ -201,11 +201,11 @@ TEST_F(Jobs_, ClosingWhileSavingWaitsForAWholeFile)
     a.save = [&](const QString&, int, const QString&) { return FileDialogResult{true, file, kSavePng}; };
     SetDialogAnswerers(a);
     answer = QMessageBox::Save;
-    EXPECT_FALSE(Form1->close());   // not yet: the save runs
+    EXPECT_FALSE(mainWindow->close());   // not yet: the save runs
     ASSERT_TRUE(jobs->busy());
-    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_TRUE(mainWindow->isVisible());
     waitForJobs();
-    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_FALSE(mainWindow->isVisible());
     EXPECT_EQ(LoadPicture(file), edited);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"closing.png"});   // no temporary left
 }
@@ -217,14 +217,14 @@ TEST_F(Jobs_, ClosingDuringASaveClosesWhenItIsDone)
     DialogAnswerers a;
     a.save = [&](const QString&, int, const QString&) { return FileDialogResult{true, file, kSaveBitmap}; };
     SetDialogAnswerers(a);
-    QTest::keyClick(Form1, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(mainWindow, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(jobs->busy());
-    Form1->Exit1Click();            // waits for the save
-    Form1->Exit1Click();            // asked twice: still one close
-    EXPECT_TRUE(Form1->isVisible());
-    EXPECT_EQ(Form1->StatusBar1->currentMessage(), "Closing once the work under way is done...");
+    mainWindow->Exit1Click();            // waits for the save
+    mainWindow->Exit1Click();            // asked twice: still one close
+    EXPECT_TRUE(mainWindow->isVisible());
+    EXPECT_EQ(mainWindow->StatusBar1->currentMessage(), "Closing once the work under way is done...");
     waitForJobs();
-    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_FALSE(mainWindow->isVisible());
     EXPECT_TRUE(messages.empty());  // saved: nothing to ask
     EXPECT_EQ(LoadPicture(file), picture());
 }

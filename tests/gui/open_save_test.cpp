@@ -1,6 +1,6 @@
 #include "gui_fixture.h"
 
-#include "picture/formats/formats.h"
+#include "files/formats.h"
 #include "ui/dialogs.h"
 
 #include <QDir>
@@ -28,7 +28,7 @@ protected:
         DialogAnswerers a;
         a.open = [=](const QString&, const QString&) { return FileDialogResult{accepted, file, 1}; };
         SetDialogAnswerers(a);
-        Form1->Open1Click();
+        mainWindow->Open1Click();
         waitForJobs();
     }
     void saveWith(const QString& file, int filter)
@@ -36,7 +36,7 @@ protected:
         DialogAnswerers a;
         a.save = [=](const QString&, int, const QString&) { return FileDialogResult{true, file, filter}; };
         SetDialogAnswerers(a);
-        QTest::keyClick(Form1, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(mainWindow, Qt::Key_S, Qt::ControlModifier);
     }
     void edit()
     {
@@ -57,8 +57,8 @@ protected:
 
 TEST_F(OpenSave, OpeningReplacesThePictureAtTheCurrentZoom)
 {
-    Form1->SpeedButton8Click();   // 80 %
-    Tools->TabbedNotebook1->setCurrentIndex(1);
+    mainWindow->SpeedButton8Click();   // 80 %
+    toolsPanel->TabbedNotebook1->setCurrentIndex(1);
     edit();
     answer = QMessageBox::Discard;   // to the question about the unsaved changes
     openWith(kData + "/photos/face-small.jpg");
@@ -69,8 +69,8 @@ TEST_F(OpenSave, OpeningReplacesThePictureAtTheCurrentZoom)
     EXPECT_EQ(image()->size(), QSize(256, 192));
     EXPECT_EQ(doc->openedPicture, picture());
     EXPECT_EQ(history().undoDepth, 0);
-    EXPECT_FALSE(Form1->Undo1->isEnabled());
-    EXPECT_EQ(Tools->TabbedNotebook1->currentIndex(), 0);
+    EXPECT_FALSE(mainWindow->Undo1->isEnabled());
+    EXPECT_EQ(toolsPanel->TabbedNotebook1->currentIndex(), 0);
     EXPECT_DOUBLE_EQ(doc->zoomPercent(), 80.0);
     EXPECT_TRUE(messages.empty());
 }
@@ -85,7 +85,7 @@ TEST_F(OpenSave, CancellingKeepsTheEditsAndTheHistory)
     EXPECT_EQ(picture(), edited);
     EXPECT_EQ(doc->openedPicture, opened);
     EXPECT_EQ(history().undoDepth, 1);
-    EXPECT_TRUE(Form1->Undo1->isEnabled());
+    EXPECT_TRUE(mainWindow->Undo1->isEnabled());
 }
 
 TEST_F(OpenSave, BadFilesAreReportedAndChangeNothing)
@@ -169,10 +169,10 @@ TEST_F(OpenSave, DroppedFileOpensLikeOpen)
     auto* data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(kData + "/photos/face-small.jpg")});
     QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(Form1, &enter);
+    QCoreApplication::sendEvent(mainWindow, &enter);
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(100, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(Form1, &drop);
+    QCoreApplication::sendEvent(mainWindow, &drop);
     EXPECT_TRUE(messages.empty());   // the drop is over before anything is asked
     QCoreApplication::processEvents();
     waitForJobs();
@@ -184,9 +184,9 @@ TEST_F(OpenSave, DroppedFileOpensLikeOpen)
     // A dropped file that can't be read: the message, and nothing changes.
     data->setUrls({QUrl::fromLocalFile(kData + "/corpus/bad/gif_garbage.gif")});
     QDragEnterEvent enterAgain(QPoint(100, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(Form1, &enterAgain);
+    QCoreApplication::sendEvent(mainWindow, &enterAgain);
     QDropEvent bad(QPointF(100, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(Form1, &bad);
+    QCoreApplication::sendEvent(mainWindow, &bad);
     QCoreApplication::processEvents();
     waitForJobs();
     EXPECT_EQ(messages.size(), 1u);   // the opened picture is unchanged: only the error
@@ -219,19 +219,19 @@ TEST_F(OpenSave, DialogsStartWhereTheUserWasAndJpegTakesAQuality)
         return true;
     };
     SetDialogAnswerers(a);
-    Form1->Open1Click();
+    mainWindow->Open1Click();
     waitForJobs();
     EXPECT_TRUE(filters.startsWith("All pictures (*.jpg *.jpeg *.bmp *.wmf *.emf *.gif *.png *.ico)")) << filters.toStdString();
-    Form1->Open1Click();
+    mainWindow->Open1Click();
     waitForJobs();
     EXPECT_EQ(openStart, kData + "/photos");
-    Form1->Save1Click();
+    mainWindow->Save1Click();
     EXPECT_EQ(saveStart, kData + "/photos/face-small");
     EXPECT_EQ(offered, kJpegQualityDefault);
     const qint64 small = QFileInfo(dir.filePath("q.jpg")).size();
     quality = 95;
     answer = QMessageBox::Yes;   // replace the file
-    Form1->Save1Click();         // offered 20 now, answered 95
+    mainWindow->Save1Click();         // offered 20 now, answered 95
     EXPECT_EQ(offered, 20);
     EXPECT_GT(QFileInfo(dir.filePath("q.jpg")).size(), small);
     EXPECT_EQ(saveStart, dir.filePath("q"));   // the file saved last

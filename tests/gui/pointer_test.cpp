@@ -20,7 +20,7 @@ protected:
         GuiTest::SetUp();
         // Every change of the picture, with the tool and the point the button went down at.
         QObject::connect(doc, &Document::pictureChanged, doc, [this](const QRect&) {
-            warps.push_back({tools->current(), Work_area->pointer.clickX, Work_area->pointer.clickY});
+            warps.push_back({tools->current(), workArea->pointer.clickX, workArea->pointer.clickY});
         });
     }
     void press(QPoint p, Qt::MouseButton b = Qt::LeftButton) { Mouse(image(), QEvent::MouseButtonPress, b, b, p); }
@@ -37,17 +37,17 @@ TEST_F(Pointer, ClickIsOneWarpAndOneHistoryStep)
 {
     doc->setZoomPercent(80);   // control (101, 50) -> picture (126.25 -> 126, 62.5 -> 62)
     press({101, 50});
-    EXPECT_TRUE(Work_area->Timer1.isActive());
-    EXPECT_EQ(Work_area->Timer1.interval(), 1000);
+    EXPECT_TRUE(workArea->repeatTimer.isActive());
+    EXPECT_EQ(workArea->repeatTimer.interval(), 1000);
     release({101, 50});
-    EXPECT_FALSE(Work_area->Timer1.isActive());
+    EXPECT_FALSE(workArea->repeatTimer.isActive());
     ASSERT_EQ(warps.size(), 1u);
     EXPECT_EQ(warps[0].tool, ToolId::Expand);
     EXPECT_EQ(warps[0].x, 126);
     EXPECT_EQ(warps[0].y, 62);
     EXPECT_EQ(history().undoDepth, 1);
-    EXPECT_EQ(Work_area->pointer.downX, 101);
-    EXPECT_FALSE(Work_area->pointer.buttonHeld);
+    EXPECT_EQ(workArea->pointer.downX, 101);
+    EXPECT_FALSE(workArea->pointer.buttonHeld);
 }
 
 TEST_F(Pointer, HoldingRepeatsAndReleasingOutsideSkipsTheClick)
@@ -58,8 +58,8 @@ TEST_F(Pointer, HoldingRepeatsAndReleasingOutsideSkipsTheClick)
         const int depth = history().undoDepth;
         press({50, 60});
         // Two ticks of the held-button timer (about 2.5 s of holding).
-        Work_area->Timer1Timer();
-        Work_area->Timer1Timer();
+        workArea->repeatWarp();
+        workArea->repeatWarp();
         release(c.releaseAt);
         EXPECT_EQ(warps.size(), c.warps);
         EXPECT_EQ(history().undoDepth, depth + 1);   // one history step for the whole press
@@ -69,9 +69,9 @@ TEST_F(Pointer, HoldingRepeatsAndReleasingOutsideSkipsTheClick)
 TEST_F(Pointer, DispatchFollowsTheShapeAndThePage)
 {
     struct Case { QRadioButton* shape; int page; std::optional<ToolId> want; bool backup; };
-    for (Case c : {Case{Tools->RadioButton2, 0, ToolId::VExpand, true}, Case{Tools->RadioButton3, 0, ToolId::HExpand, true},
+    for (Case c : {Case{toolsPanel->RadioButton2, 0, ToolId::VExpand, true}, Case{toolsPanel->RadioButton3, 0, ToolId::HExpand, true},
                    Case{nullptr, 1, ToolId::TwistRight, true}, Case{nullptr, 2, std::nullopt, false}}) {
-        Tools->TabbedNotebook1->setCurrentIndex(c.page);
+        toolsPanel->TabbedNotebook1->setCurrentIndex(c.page);
         if (c.shape)
             c.shape->click();
         warps.clear();
@@ -90,10 +90,10 @@ TEST_F(Pointer, DispatchFollowsTheShapeAndThePage)
 
 TEST_F(Pointer, SmearStartsNoTimerAndStillAddsAStep)
 {
-    Tools->TabbedNotebook1->setCurrentIndex(1);
-    Tools->SpeedButton3Click();
+    toolsPanel->TabbedNotebook1->setCurrentIndex(1);
+    toolsPanel->SpeedButton3Click();
     press({30, 30});
-    EXPECT_FALSE(Work_area->Timer1.isActive());
+    EXPECT_FALSE(workArea->repeatTimer.isActive());
     release({30, 30});
     EXPECT_EQ(picture(), history().historyRing.load(1));   // a stroke of no length changes nothing
     EXPECT_EQ(history().undoDepth, 1);
@@ -102,18 +102,18 @@ TEST_F(Pointer, SmearStartsNoTimerAndStillAddsAStep)
 TEST_F(Pointer, RightDragPansAndLeavesThePictureAlone)
 {
     for (int i = 0; i < 4; ++i)
-        Form1->SpeedButton9Click();   // 244 %: the picture is larger than the window
+        mainWindow->SpeedButton9Click();   // 244 %: the picture is larger than the window
     QCoreApplication::processEvents();
-    auto* h = Work_area->HorzScrollBar();
-    auto* v = Work_area->VertScrollBar();
+    auto* h = workArea->HorzScrollBar();
+    auto* v = workArea->VertScrollBar();
     ASSERT_GT(h->maximum(), 100);
     ASSERT_GT(v->maximum(), 100);
     h->setValue(100);
     v->setValue(100);
     const QImage before = picture();
     Mouse(image(), QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, {400, 300});
-    EXPECT_TRUE(Work_area->pointer.buttonHeld);
-    EXPECT_FALSE(Work_area->Timer1.isActive());
+    EXPECT_TRUE(workArea->pointer.buttonHeld);
+    EXPECT_FALSE(workArea->repeatTimer.isActive());
     move({350, 260}, Qt::RightButton);
     EXPECT_EQ(h->value(), 150);
     EXPECT_EQ(v->value(), 140);
@@ -121,16 +121,16 @@ TEST_F(Pointer, RightDragPansAndLeavesThePictureAlone)
     EXPECT_TRUE(warps.empty());
     EXPECT_EQ(picture(), before);
     EXPECT_EQ(history().undoDepth, 0);
-    EXPECT_FALSE(Work_area->pointer.buttonHeld);
+    EXPECT_FALSE(workArea->pointer.buttonHeld);
 }
 
 TEST_F(Pointer, MiddleButtonOnlyRecordsThePoint)
 {
     Mouse(image(), QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, {40, 44});
-    EXPECT_EQ(Work_area->pointer.clickX, 40);
-    EXPECT_EQ(Work_area->pointer.clickY, 44);
-    EXPECT_TRUE(Work_area->pointer.buttonHeld);
-    EXPECT_FALSE(Work_area->Timer1.isActive());
+    EXPECT_EQ(workArea->pointer.clickX, 40);
+    EXPECT_EQ(workArea->pointer.clickY, 44);
+    EXPECT_TRUE(workArea->pointer.buttonHeld);
+    EXPECT_FALSE(workArea->repeatTimer.isActive());
     Mouse(image(), QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, {40, 44});
     EXPECT_TRUE(warps.empty());
     EXPECT_EQ(history().undoDepth, 0);
@@ -146,17 +146,17 @@ TEST_F(Pointer, WheelOverThePictureZoomsOneStepPerNotch)
     QEvent enter(QEvent::Enter);
     QEnterEvent enterEvent(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
     QCoreApplication::sendEvent(image(), &enterEvent);
-    ASSERT_TRUE(Work_area->pointer.mouseInside);
-    wheel(Tools, 120);   // away from the user, whichever window gets it: zoom out
+    ASSERT_TRUE(workArea->pointer.mouseInside);
+    wheel(toolsPanel, 120);   // away from the user, whichever window gets it: zoom out
     EXPECT_DOUBLE_EQ(doc->zoomPercent(), 80.0);
-    EXPECT_EQ(Form1->Label1->text(), "80.0%");
+    EXPECT_EQ(mainWindow->Label1->text(), "80.0%");
     wheel(image(), -120);
     EXPECT_DOUBLE_EQ(doc->zoomPercent(), 100.0);
     EXPECT_EQ(image()->size(), QSize(605, 469));
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(image(), &leave);
-    EXPECT_FALSE(Work_area->pointer.mouseInside);
-    wheel(Tools, 120);   // not over the picture, not on the work area: no zoom
+    EXPECT_FALSE(workArea->pointer.mouseInside);
+    wheel(toolsPanel, 120);   // not over the picture, not on the work area: no zoom
     EXPECT_DOUBLE_EQ(doc->zoomPercent(), 100.0);
 }
 
@@ -167,18 +167,18 @@ TEST_F(Pointer, SelectionBoundsFromTheDrag)
         doc->setZoomPercent(c.zoom);
         doc->selectMode = true;
         press({10, 20});
-        EXPECT_FALSE(Form1->SpeedButton11->isEnabled());
-        EXPECT_TRUE(Work_area->confinement.active());   // the pointer stays on the picture
-        EXPECT_EQ(Work_area->confinement.area().size(), image()->size());
+        EXPECT_FALSE(mainWindow->SpeedButton11->isEnabled());
+        EXPECT_TRUE(workArea->confinement.active());   // the pointer stays on the picture
+        EXPECT_EQ(workArea->confinement.area().size(), image()->size());
         move({110, 70}, Qt::LeftButton);
         release({110, 70});
-        EXPECT_FALSE(Work_area->confinement.active());
+        EXPECT_FALSE(workArea->confinement.active());
         EXPECT_EQ(doc->selLeft, c.left);
         EXPECT_EQ(doc->selTop, c.top);
         EXPECT_EQ(doc->selRight, c.right);
         EXPECT_EQ(doc->selBottom, c.bottom);
-        EXPECT_TRUE(Form1->SpeedButton11->isEnabled());
-        EXPECT_TRUE(Form1->action(6)->isEnabled());
+        EXPECT_TRUE(mainWindow->SpeedButton11->isEnabled());
+        EXPECT_TRUE(mainWindow->action(6)->isEnabled());
         EXPECT_EQ(history().undoDepth, 0);
         EXPECT_TRUE(warps.empty());
     }
@@ -186,29 +186,29 @@ TEST_F(Pointer, SelectionBoundsFromTheDrag)
     press({10, 20});
     move({30, 30}, Qt::LeftButton);
     move({10, 20}, Qt::LeftButton);
-    EXPECT_FALSE(Form1->SpeedButton11->isEnabled());
+    EXPECT_FALSE(mainWindow->SpeedButton11->isEnabled());
     release({10, 20});
 }
 
 TEST_F(Pointer, UserScrollDropsTheBandProgramScrollKeepsIt)
 {
     for (int i = 0; i < 3; ++i)
-        Form1->SpeedButton9Click();
+        mainWindow->SpeedButton9Click();
     QCoreApplication::processEvents();
     doc->selectMode = true;
     press({10, 20});
     move({60, 70}, Qt::LeftButton);
     release({60, 70});
     const int right = 60 + image()->x();   // the band is kept in the view's coordinates
-    ASSERT_TRUE(Form1->SpeedButton11->isEnabled());
-    Work_area->HorzScrollBar()->setValue(30);   // the program scrolls: nothing happens
-    EXPECT_EQ(Work_area->Rect1.Right, right);
-    EXPECT_TRUE(Form1->SpeedButton11->isEnabled());
-    Work_area->HorzScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);   // the user scrolls
-    EXPECT_EQ(Work_area->Rect1.Left, 0);
-    EXPECT_EQ(Work_area->Rect1.Right, 0);
-    EXPECT_FALSE(Form1->SpeedButton11->isEnabled());
-    EXPECT_FALSE(Form1->action(6)->isEnabled());
+    ASSERT_TRUE(mainWindow->SpeedButton11->isEnabled());
+    workArea->HorzScrollBar()->setValue(30);   // the program scrolls: nothing happens
+    EXPECT_EQ(workArea->band.Right, right);
+    EXPECT_TRUE(mainWindow->SpeedButton11->isEnabled());
+    workArea->HorzScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);   // the user scrolls
+    EXPECT_EQ(workArea->band.Left, 0);
+    EXPECT_EQ(workArea->band.Right, 0);
+    EXPECT_FALSE(mainWindow->SpeedButton11->isEnabled());
+    EXPECT_FALSE(mainWindow->action(6)->isEnabled());
 }
 
 // The wheel keeps the picture point under the pointer in place; the zoom keys keep the middle of
@@ -216,16 +216,16 @@ TEST_F(Pointer, UserScrollDropsTheBandProgramScrollKeepsIt)
 TEST_F(Pointer, ZoomKeepsThePointUnderThePointerOrTheMiddleOfTheView)
 {
     for (int i = 0; i < 4; ++i)
-        Form1->SpeedButton9Click();   // 244 %: the picture is larger than the view
+        mainWindow->SpeedButton9Click();   // 244 %: the picture is larger than the view
     QCoreApplication::processEvents();
-    QWidget* view = Work_area->scroll->viewport();
+    QWidget* view = workArea->scroll->viewport();
     auto pictureAt = [&](QPoint v) {   // the picture point (in picture pixels) at a view point
         const QPoint c = image()->mapFrom(view, v);
         return QPointF(c.x() * 100.0 / doc->zoomPercent(), c.y() * 100.0 / doc->zoomPercent());
     };
     const QPoint centre = view->rect().center();
     const QPointF middle = pictureAt(centre);
-    Form1->SpeedButton9Click();
+    mainWindow->SpeedButton9Click();
     QCoreApplication::processEvents();
     EXPECT_NEAR(pictureAt(centre).x(), middle.x(), 1.0);
     EXPECT_NEAR(pictureAt(centre).y(), middle.y(), 1.0);
@@ -234,7 +234,7 @@ TEST_F(Pointer, ZoomKeepsThePointUnderThePointerOrTheMiddleOfTheView)
     const QPointF under = pictureAt(at);
     QWheelEvent wheel(QPointF(image()->mapFrom(view, at)), QPointF(view->mapToGlobal(at)), QPoint(), QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    Work_area->pointer.mouseInside = true;
+    workArea->pointer.mouseInside = true;
     QCoreApplication::sendEvent(image(), &wheel);
     QCoreApplication::processEvents();
     EXPECT_NEAR(doc->zoomPercent(), 381.5, 0.1);
@@ -245,16 +245,16 @@ TEST_F(Pointer, ZoomKeepsThePointUnderThePointerOrTheMiddleOfTheView)
 TEST_F(Pointer, BrushCircleGoesWhenThePointerLeavesOnZoomAndOnANewPicture)
 {
     move({100, 100}, Qt::NoButton);
-    EXPECT_TRUE(Work_area->brushShown);
+    EXPECT_TRUE(workArea->brushShown);
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(image(), &leave);
-    EXPECT_FALSE(Work_area->brushShown);
+    EXPECT_FALSE(workArea->brushShown);
     move({100, 100}, Qt::NoButton);
-    Form1->SpeedButton8Click();
-    EXPECT_FALSE(Work_area->brushShown);
+    mainWindow->SpeedButton8Click();
+    EXPECT_FALSE(workArea->brushShown);
     move({100, 100}, Qt::NoButton);
-    Form1->RenewClick();
-    EXPECT_FALSE(Work_area->brushShown);
+    mainWindow->RenewClick();
+    EXPECT_FALSE(workArea->brushShown);
 }
 
 // While the smear is dragged the picture shows the stroke so far without taking it; the release
@@ -262,8 +262,8 @@ TEST_F(Pointer, BrushCircleGoesWhenThePointerLeavesOnZoomAndOnANewPicture)
 TEST_F(Pointer, LiveSmearShowsTheStrokeAndTheReleaseAppliesTheSmear)
 {
     const QImage sample = picture();
-    Tools->TabbedNotebook1->setCurrentIndex(1);
-    Tools->SpeedButton3->click();
+    toolsPanel->TabbedNotebook1->setCurrentIndex(1);
+    toolsPanel->SpeedButton3->click();
     press({200, 150});
     move({220, 160}, Qt::LeftButton);
     move({240, 170}, Qt::LeftButton);

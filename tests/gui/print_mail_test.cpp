@@ -1,6 +1,6 @@
 #include "gui_fixture.h"
 
-#include "picture/formats/formats.h"
+#include "files/formats.h"
 #include "platform/helpers.h"
 #include "platform/mail.h"
 #include "editor/print_layout.h"
@@ -65,8 +65,8 @@ TEST_F(GuiTest, MailWritesTheAttachmentAndStartsTheComposer)
     QImage p = picture().copy();
     p.fill(QColor(200, 30, 40));
     doc->replace(p);
-    QTest::keyClick(Form1, Qt::Key_M, Qt::ControlModifier);
-    const QString jpg = TForm1::MailAttachmentBase() + ".jpg";
+    QTest::keyClick(mainWindow, Qt::Key_M, Qt::ControlModifier);
+    const QString jpg = MainWindow::MailAttachmentBase() + ".jpg";
     EXPECT_TRUE(jpg.startsWith(cache.dir.path()));
     QImage sent = LoadPicture(jpg);
     ASSERT_EQ(sent.size(), p.size());
@@ -104,8 +104,8 @@ TEST_F(GuiTest, MailWithoutAMailProgramSaysWhereThePictureIs)
         if (c.composer)
             helpers.add("xdg-email", c.composer);
         messages.clear();
-        Form1->SpeedButton1Click();
-        const QString jpg = TForm1::MailAttachmentBase() + ".jpg";
+        mainWindow->SpeedButton1Click();
+        const QString jpg = MainWindow::MailAttachmentBase() + ".jpg";
         EXPECT_TRUE(QFile::exists(jpg)) << c.what;
         EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, 10000)) << c.what;
         ASSERT_EQ(messages.size(), 1u) << c.what;
@@ -119,9 +119,9 @@ TEST_F(GuiTest, WebPageAndFaqFailuresAreReported)
 {
     FakeHelpers helpers;
     helpers.add("xdg-open", "exit 3");
-    Form1->Online1Click();
+    mainWindow->Online1Click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, 10000));
-    QTest::keyClick(Form1, Qt::Key_F1);
+    QTest::keyClick(mainWindow, Qt::Key_F1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return messages.size() >= 2; }, 10000));
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0], "Pullface: The web page \"https://pullface.org/\" could not be opened. Reason: no web "
@@ -131,7 +131,7 @@ TEST_F(GuiTest, WebPageAndFaqFailuresAreReported)
     // A browser that starts: nothing to say.
     helpers.addRecorder("xdg-open");
     messages.clear();
-    QTest::keyClick(Form1, Qt::Key_L, Qt::ControlModifier);
+    QTest::keyClick(mainWindow, Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(helpers.args(), QStringList{"https://pullface.org/"});
     QTest::qWait(200);
     EXPECT_TRUE(messages.empty());
@@ -206,7 +206,7 @@ TEST_F(GuiTest, LineBreaksReachTheMailProgramAsOneCrLfEach)
     for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
                              "MATE_DESKTOP_SESSION_ID", "WAYLAND_DISPLAY", "BROWSER"})
         set(name, QByteArray());
-    Form1->SpeedButton1Click();
+    mainWindow->SpeedButton1Click();
     QFile result(got);
     EXPECT_TRUE(QTest::qWaitFor([&] { return result.exists(); }, 20000));
     for (auto it = saved.rbegin(); it != saved.rend(); ++it)
@@ -240,7 +240,7 @@ TEST_F(GuiTest, PrintToAPdfPutsThePictureWhereTheRuleSays)
         return true;
     };
     SetDialogAnswerers(answer);
-    Form1->SpeedButton16Click();
+    mainWindow->SpeedButton16Click();
     SetDialogAnswerers({});
     ASSERT_TRUE(QFile::exists(pdf));
     ASSERT_EQ(QProcess::execute("pdftoppm", {"-r", "60", "-png", "-singlefile", pdf, dir.filePath("page")}), 0);
@@ -267,7 +267,7 @@ TEST_F(GuiTest, PrintCancelledPrintsNothing)
     DialogAnswerers answer;
     answer.print = [&](QPrinter&) { asked = true; return false; };
     SetDialogAnswerers(answer);
-    QTest::keyClick(Form1, Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(mainWindow, Qt::Key_P, Qt::ControlModifier);
     SetDialogAnswerers({});
     EXPECT_TRUE(asked);
     EXPECT_TRUE(messages.empty());
@@ -275,16 +275,16 @@ TEST_F(GuiTest, PrintCancelledPrintsNothing)
 
 TEST_F(GuiTest, AboutBoxOpensWithoutBlocking)
 {
-    Form1->About1->trigger();
-    EXPECT_TRUE(About_us->isVisible());
-    EXPECT_FALSE(About_us->isModal());
-    EXPECT_EQ(About_us->windowTitle(), QStringLiteral("关于我们"));
-    const QString memo = About_us->Memo1->toPlainText();
+    mainWindow->About1->trigger();
+    EXPECT_TRUE(aboutBox->isVisible());
+    EXPECT_FALSE(aboutBox->isModal());
+    EXPECT_EQ(aboutBox->windowTitle(), QStringLiteral("关于我们"));
+    const QString memo = aboutBox->aboutText->toPlainText();
     EXPECT_TRUE(memo.contains("Pullface"));
     EXPECT_TRUE(memo.contains("5.95"));
     EXPECT_TRUE(memo.contains("Photo 'friends' by Aitzol Berasategi, 2018, CC BY 4.0"));
-    EXPECT_EQ(About_us->Memo1->geometry(), QRect(48, 80, 321, 193));
-    EXPECT_EQ(About_us->Image3->pixmap().size(), QSize(32, 32));
-    About_us->close();
-    EXPECT_FALSE(About_us->isVisible());
+    EXPECT_EQ(aboutBox->aboutText->geometry(), QRect(48, 80, 321, 193));
+    EXPECT_EQ(aboutBox->iconLabel->pixmap().size(), QSize(32, 32));
+    aboutBox->close();
+    EXPECT_FALSE(aboutBox->isVisible());
 }

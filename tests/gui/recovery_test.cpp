@@ -2,7 +2,7 @@
 // unsaved, and offered by the next editor when the one that wrote it ended without a clean exit.
 #include "gui_fixture.h"
 
-#include "picture/formats/formats.h"
+#include "files/formats.h"
 #include "ui/dialogs.h"
 
 #include <QDir>
@@ -124,7 +124,7 @@ TEST_F(Recovered, SavingRemovesItAndACleanEndRemovesEverything)
     DialogAnswerers a;
     a.save = [&](const QString&, int, const QString&) { return FileDialogResult{true, dir.filePath("saved.png"), kSavePng}; };
     SetDialogAnswerers(a);
-    Form1->Save1Click();
+    mainWindow->Save1Click();
     EXPECT_EQ(files(), QStringList{id + ".lock"});
     Warp(*doc, 2);
     ASSERT_TRUE(written());

@@ -1,7 +1,7 @@
 #include "gui_fixture.h"
 
 #include "picture/zoom.h"
-#include "ui/image_size/image_size.h"
+#include "ui/image_size/picture_size_dialog.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -28,20 +28,20 @@ TEST_F(GuiTest, ZoomLabelsAndDisplaySizes)
     for (Step s : {Step{false, "80.0%", {484, 375}}, {false, "64.0%", {387, 300}}, {false, "51.2%", {310, 240}},
                    {true, "64.0%", {387, 300}}, {true, "80.0%", {484, 375}}, {true, "100.0%", {605, 469}},
                    {true, "125.0%", {756, 586}}, {true, "156.3%", {945, 733}}}) {
-        s.in ? Form1->SpeedButton9Click() : Form1->SpeedButton8Click();
-        EXPECT_EQ(Form1->Label1->text(), s.label);
+        s.in ? mainWindow->SpeedButton9Click() : mainWindow->SpeedButton8Click();
+        EXPECT_EQ(mainWindow->Label1->text(), s.label);
         EXPECT_EQ(image()->size(), s.shown) << s.label;
     }
     for (int i = 0; i < 10; ++i)
-        Form1->SpeedButton9Click();   // 1455.2 %: no thousands separator
-    EXPECT_EQ(Form1->Label1->text(), "1455.2%");
+        mainWindow->SpeedButton9Click();   // 1455.2 %: no thousands separator
+    EXPECT_EQ(mainWindow->Label1->text(), "1455.2%");
     // The zoom stays between 1 % and 6400 %: a step that would leave that range does nothing.
     for (int i = 0; i < 40; ++i)
-        Form1->SpeedButton9Click();
+        mainWindow->SpeedButton9Click();
     EXPECT_LE(doc->zoomPercent(), 6400.0);
     EXPECT_GT(doc->zoomPercent() * 1.25, 6400.0);
     for (int i = 0; i < 80; ++i)
-        Form1->SpeedButton8Click();
+        mainWindow->SpeedButton8Click();
     EXPECT_GE(doc->zoomPercent(), 1.0);
     EXPECT_LT(doc->zoomPercent() * 0.8, 1.0);
     EXPECT_GE(image()->width(), 1);
@@ -49,52 +49,52 @@ TEST_F(GuiTest, ZoomLabelsAndDisplaySizes)
 
 TEST_F(GuiTest, SizeDialogCouplingAndButtons)
 {
-    Form1->ImageSize1Click();
-    EXPECT_TRUE(Image_Size->isVisible());
-    EXPECT_FALSE(Image_Size->isModal());
-    EXPECT_EQ(Image_Size->Edit1->text(), "605");
-    EXPECT_EQ(Image_Size->Edit2->text(), "469");
-    Image_Size->SpeedButton2->click();
-    EXPECT_EQ(Image_Size->Edit1->text(), "756");
-    EXPECT_EQ(Image_Size->Edit2->text(), "586");
-    Image_Size->FormShow();
-    Image_Size->SpeedButton1->click();
-    EXPECT_EQ(Image_Size->Edit1->text(), "484");
-    EXPECT_EQ(Image_Size->Edit2->text(), "375");
+    mainWindow->ImageSize1Click();
+    EXPECT_TRUE(sizeDialog->isVisible());
+    EXPECT_FALSE(sizeDialog->isModal());
+    EXPECT_EQ(sizeDialog->widthEdit->text(), "605");
+    EXPECT_EQ(sizeDialog->heightEdit->text(), "469");
+    sizeDialog->enlargeButton->click();
+    EXPECT_EQ(sizeDialog->widthEdit->text(), "756");
+    EXPECT_EQ(sizeDialog->heightEdit->text(), "586");
+    sizeDialog->fillFromPicture();
+    sizeDialog->reduceButton->click();
+    EXPECT_EQ(sizeDialog->widthEdit->text(), "484");
+    EXPECT_EQ(sizeDialog->heightEdit->text(), "375");
 
-    Image_Size->Edit1->clear();
-    QTest::keyClicks(Image_Size->Edit1, "1210");
-    EXPECT_EQ(Image_Size->Edit2->text(), "938");
-    Image_Size->CheckBox1->setChecked(false);
-    Image_Size->Edit1->clear();
-    QTest::keyClicks(Image_Size->Edit1, "700");
-    EXPECT_EQ(Image_Size->Edit2->text(), "938");
+    sizeDialog->widthEdit->clear();
+    QTest::keyClicks(sizeDialog->widthEdit, "1210");
+    EXPECT_EQ(sizeDialog->heightEdit->text(), "938");
+    sizeDialog->keepProportions->setChecked(false);
+    sizeDialog->widthEdit->clear();
+    QTest::keyClicks(sizeDialog->widthEdit, "700");
+    EXPECT_EQ(sizeDialog->heightEdit->text(), "938");
 
     // "+" on a text that is not a number: a message, and neither box changes.
-    Image_Size->Edit2->setText("12a");
-    Image_Size->SpeedButton2->click();
+    sizeDialog->heightEdit->setText("12a");
+    sizeDialog->enlargeButton->click();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(Image_Size->Edit1->text(), "700");
+    EXPECT_EQ(sizeDialog->widthEdit->text(), "700");
 }
 
 TEST_F(GuiTest, SizeDialogRejectsBadSizes)
 {
     const QImage before = picture();
-    Form1->ImageSize1Click();
+    mainWindow->ImageSize1Click();
     for (auto [w, h] : {std::pair{"0", "469"}, {"605", "0"}, {"12a", "469"}, {"", "469"}, {"605", " 9"}, {"-5", "4"}}) {
         messages.clear();
-        Image_Size->Edit1->setText(w);
-        Image_Size->Edit2->setText(h);
-        Image_Size->Button1->click();
+        sizeDialog->widthEdit->setText(w);
+        sizeDialog->heightEdit->setText(h);
+        sizeDialog->okButton->click();
         ASSERT_EQ(messages.size(), 1u) << w << "x" << h;
         EXPECT_TRUE(messages[0].endsWith("Please input a valid integer value."));
         EXPECT_EQ(picture(), before);
-        EXPECT_TRUE(Image_Size->isVisible());
+        EXPECT_TRUE(sizeDialog->isVisible());
     }
     messages.clear();
-    Image_Size->Edit1->setText("40000");
-    Image_Size->Edit2->setText("10");
-    Image_Size->Button1->click();
+    sizeDialog->widthEdit->setText("40000");
+    sizeDialog->heightEdit->setText("10");
+    sizeDialog->okButton->click();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].contains("too large"));
     EXPECT_EQ(picture(), before);
@@ -106,96 +106,96 @@ TEST_F(GuiTest, ResizeGivesTheTypedSizeAndResetsTheHistory)
     SetPixel(changed, 0, 0, clWhite);
     doc->replace(changed);
     doc->backup();
-    Form1->SpeedButton8Click();   // 80 %
-    Tools->TabbedNotebook1->setCurrentIndex(1);
-    Form1->ImageSize1Click();
-    Image_Size->SpeedButton2->click();
-    Image_Size->Button1->click();
+    mainWindow->SpeedButton8Click();   // 80 %
+    toolsPanel->TabbedNotebook1->setCurrentIndex(1);
+    mainWindow->ImageSize1Click();
+    sizeDialog->enlargeButton->click();
+    sizeDialog->okButton->click();
     EXPECT_EQ(picture().size(), QSize(756, 586));
     EXPECT_EQ(image()->size(), QSize(605, 469));   // 756 x 586 at 80 %
-    EXPECT_FALSE(Image_Size->isVisible());
+    EXPECT_FALSE(sizeDialog->isVisible());
     EXPECT_EQ(history().undoDepth, 0);
-    EXPECT_FALSE(Form1->Undo1->isEnabled());
-    EXPECT_EQ(Tools->TabbedNotebook1->currentIndex(), 0);
-    Form1->RenewClick();
+    EXPECT_FALSE(mainWindow->Undo1->isEnabled());
+    EXPECT_EQ(toolsPanel->TabbedNotebook1->currentIndex(), 0);
+    mainWindow->RenewClick();
     EXPECT_EQ(picture().size(), QSize(605, 469));
 }
 
 TEST_F(GuiTest, SelectCropAndRestore)
 {
     const QImage sample = picture();
-    Form1->SpeedButton2->click();
+    mainWindow->SpeedButton2->click();
     EXPECT_TRUE(doc->selectMode);
     EXPECT_EQ(image()->cursor().shape(), Qt::CrossCursor);
     EXPECT_FALSE(image()->showHint());
-    EXPECT_FALSE(Tools->TabbedNotebook1->toolTip().isEmpty());
+    EXPECT_FALSE(toolsPanel->TabbedNotebook1->toolTip().isEmpty());
     doc->selLeft = 10;
     doc->selRight = 19;
     doc->selTop = 5;
     doc->selBottom = 14;
-    Form1->SpeedButton11->setEnabled(true);
-    Form1->SpeedButton11->click();
+    mainWindow->SpeedButton11->setEnabled(true);
+    mainWindow->SpeedButton11->click();
     EXPECT_EQ(picture().size(), QSize(10, 10));
     EXPECT_EQ(GetPixel(picture(), 0, 0), GetPixel(sample, 9, 4));
     EXPECT_EQ(GetPixel(picture(), 9, 9), GetPixel(sample, 18, 13));
     EXPECT_EQ(image()->size(), QSize(10, 10));
     EXPECT_FALSE(doc->selectMode);
-    EXPECT_FALSE(Form1->SpeedButton2->isChecked());
-    EXPECT_FALSE(Form1->SpeedButton11->isEnabled());
-    EXPECT_FALSE(Form1->Undo1->isEnabled());
-    EXPECT_TRUE(Tools->TabbedNotebook1->toolTip().isEmpty());
-    Form1->RenewClick();
+    EXPECT_FALSE(mainWindow->SpeedButton2->isChecked());
+    EXPECT_FALSE(mainWindow->SpeedButton11->isEnabled());
+    EXPECT_FALSE(mainWindow->Undo1->isEnabled());
+    EXPECT_TRUE(toolsPanel->TabbedNotebook1->toolTip().isEmpty());
+    mainWindow->RenewClick();
     EXPECT_EQ(picture(), sample);
 }
 
 TEST_F(GuiTest, SelectIsShownPressedExactlyWhileItIsOn)
 {
-    Form1->SpeedButton2->click();
+    mainWindow->SpeedButton2->click();
     EXPECT_TRUE(doc->selectMode);
-    EXPECT_TRUE(Form1->SpeedButton2->isChecked());
-    Form1->SpeedButton2->click();
+    EXPECT_TRUE(mainWindow->SpeedButton2->isChecked());
+    mainWindow->SpeedButton2->click();
     EXPECT_FALSE(doc->selectMode);
-    EXPECT_FALSE(Form1->SpeedButton2->isChecked());
-    EXPECT_FALSE(Form1->SpeedButton11->isChecked());   // a disabled button is never drawn pressed
-    EXPECT_FALSE(Form1->SpeedButton11->isEnabled());
+    EXPECT_FALSE(mainWindow->SpeedButton2->isChecked());
+    EXPECT_FALSE(mainWindow->SpeedButton11->isChecked());   // a disabled button is never drawn pressed
+    EXPECT_FALSE(mainWindow->SpeedButton11->isEnabled());
     EXPECT_TRUE(image()->showHint());
 }
 
 TEST_F(GuiTest, CopyTakesWhatCropKeepsAndTheBandStays)
 {
-    Form1->SpeedButton2->click();
+    mainWindow->SpeedButton2->click();
     DragBand(image(), {10, 20}, {110, 70});
-    ASSERT_TRUE(Form1->action(6)->isEnabled());
-    QTest::keyClick(Form1, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(mainWindow->action(6)->isEnabled());
+    QTest::keyClick(mainWindow, Qt::Key_C, Qt::ControlModifier);
     const QImage copied = ToPictureFormat(QGuiApplication::clipboard()->image());
     EXPECT_EQ(copied, CopySelection(picture(), 11, 21, 109, 69));
     EXPECT_EQ(copied.size(), QSize(99, 49));
-    EXPECT_TRUE(Work_area->selectionBandShown());
+    EXPECT_TRUE(workArea->selectionBandShown());
     EXPECT_TRUE(doc->selectMode);
     // A zoom step removes the band and disables crop only: Ctrl+C still copies the selection.
-    Form1->SpeedButton9Click();
-    EXPECT_FALSE(Work_area->selectionBandShown());
-    EXPECT_FALSE(Form1->SpeedButton11->isEnabled());
+    mainWindow->SpeedButton9Click();
+    EXPECT_FALSE(workArea->selectionBandShown());
+    EXPECT_FALSE(mainWindow->SpeedButton11->isEnabled());
     QGuiApplication::clipboard()->clear();
-    QTest::keyClick(Form1, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(mainWindow, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(ToPictureFormat(QGuiApplication::clipboard()->image()), copied);
     // So does leaving select mode.
-    Form1->SpeedButton2->click();
+    mainWindow->SpeedButton2->click();
     QGuiApplication::clipboard()->clear();
-    QTest::keyClick(Form1, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(mainWindow, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(ToPictureFormat(QGuiApplication::clipboard()->image()), copied);
 }
 
 TEST_F(GuiTest, SelectionOutsideTheNewPictureIsClipped)
 {
-    Form1->SpeedButton2->click();
+    mainWindow->SpeedButton2->click();
     DragBand(image(), {300, 200}, {600, 460});
     // Another, smaller picture arrives (as Open would bring it); the band's bounds stay.
     QImage small = NewPicture(320, 240);
     small.fill(Qt::red);
     doc->startOver(small);
-    ASSERT_TRUE(Form1->SpeedButton11->isEnabled());
-    Form1->SpeedButton11Click();
+    ASSERT_TRUE(mainWindow->SpeedButton11->isEnabled());
+    mainWindow->SpeedButton11Click();
     EXPECT_EQ(picture().size(), QSize(320 - 300, 240 - 200));
     // Nothing of the selection inside the picture: crop does nothing.
     doc->selLeft = 500;
@@ -203,13 +203,13 @@ TEST_F(GuiTest, SelectionOutsideTheNewPictureIsClipped)
     doc->selRight = 600;
     doc->selBottom = 600;
     const QImage before = picture();
-    Form1->SpeedButton11Click();
+    mainWindow->SpeedButton11Click();
     EXPECT_EQ(picture(), before);
 }
 
 TEST_F(GuiTest, PasteAnImageOrNothing)
 {
-    Form1->SpeedButton8Click();   // 80 %
+    mainWindow->SpeedButton8Click();   // 80 %
     QImage other(200, 100, QImage::Format_ARGB32);
     other.fill(QColor(10, 200, 30));
     QGuiApplication::clipboard()->setImage(other);
@@ -217,7 +217,7 @@ TEST_F(GuiTest, PasteAnImageOrNothing)
     SetPixel(changed, 0, 0, clWhite);
     doc->replace(changed);
     doc->backup();
-    QTest::keyClick(Form1, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(mainWindow, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(picture().size(), QSize(200, 100));
     EXPECT_EQ(picture().format(), PictureFormat);
     EXPECT_EQ(GetPixel(picture(), 5, 5), RGBColor(10, 200, 30));
@@ -227,7 +227,7 @@ TEST_F(GuiTest, PasteAnImageOrNothing)
 
     // Only text on the clipboard, or nothing: nothing changes, not the picture, not its history,
     // not select mode; the status bar says why.
-    Form1->SpeedButton2->click();
+    mainWindow->SpeedButton2->click();
     QImage again = picture().copy();
     SetPixel(again, 0, 0, clBlack);
     doc->replace(again);
@@ -238,19 +238,19 @@ TEST_F(GuiTest, PasteAnImageOrNothing)
             QGuiApplication::clipboard()->setText(text);
         else
             QGuiApplication::clipboard()->clear();
-        Form1->StatusBar1->clearMessage();
-        QTest::keyClick(Form1, Qt::Key_V, Qt::ControlModifier);
+        mainWindow->StatusBar1->clearMessage();
+        QTest::keyClick(mainWindow, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(picture(), again) << text;
         EXPECT_EQ(history().historyIndex, index) << text;
         EXPECT_EQ(history().undoDepth, depth) << text;
-        EXPECT_TRUE(Form1->Undo1->isEnabled()) << text;
+        EXPECT_TRUE(mainWindow->Undo1->isEnabled()) << text;
         EXPECT_TRUE(doc->selectMode) << text;
-        EXPECT_TRUE(Form1->SpeedButton2->isChecked()) << text;
-        EXPECT_EQ(Form1->StatusBar1->currentMessage(), "Nothing to paste: the clipboard holds no picture.") << text;
-        Form1->Undo1Click();   // the step before the paste is still there to undo
+        EXPECT_TRUE(mainWindow->SpeedButton2->isChecked()) << text;
+        EXPECT_EQ(mainWindow->StatusBar1->currentMessage(), "Nothing to paste: the clipboard holds no picture.") << text;
+        mainWindow->Undo1Click();   // the step before the paste is still there to undo
         EXPECT_EQ(picture().size(), QSize(200, 100)) << text;
         EXPECT_NE(picture(), again) << text;
-        Form1->Redo1Click();
+        mainWindow->Redo1Click();
     }
     EXPECT_TRUE(messages.empty());
 }

@@ -10,95 +10,95 @@ using namespace pf;
 namespace {
 
 struct Range { int min, max, pos; };
-Range Of(const TTrackBar* t) { return {t->Min(), t->Max(), t->Position()}; }
+Range Of(const Slider* t) { return {t->Min(), t->Max(), t->Position()}; }
 
 }  // namespace
 
 TEST_F(GuiTest, RadiusCouplingFollowsTheTrackBarRules)
 {
-    struct Case { TTrackBar* radius; TTrackBar* depth; int to; Range want; };
+    struct Case { Slider* radius; Slider* depth; int to; Range want; };
     const Case cases[] = {
-        {Tools->TrackBar1, Tools->TrackBar2, 10, {1, 7, 3}},
-        {Tools->TrackBar1, Tools->TrackBar2, 15, {2, 10, 5}},
-        {Tools->TrackBar1, Tools->TrackBar2, 25, {2, 17, 8}},
-        {Tools->TrackBar1, Tools->TrackBar2, 50, {5, 33, 17}},
-        {Tools->TrackBar1, Tools->TrackBar2, 500, {50, 333, 167}},
-        {Tools->TrackBar1, Tools->TrackBar2, 10, {1, 333, 3}},   // 500 -> 10: the new maximum 7 is ignored
-        {Tools->TrackBar3, Tools->TrackBar4, 10, {0, 3, 1}},
-        {Tools->TrackBar3, Tools->TrackBar4, 25, {0, 8, 2}},
-        {Tools->TrackBar3, Tools->TrackBar4, 26, {1, 9, 3}},
-        {Tools->TrackBar3, Tools->TrackBar4, 75, {2, 25, 8}},
-        {Tools->TrackBar3, Tools->TrackBar4, 100, {2, 33, 10}},
-        {Tools->TrackBar3, Tools->TrackBar4, 500, {10, 167, 50}},
+        {toolsPanel->TrackBar1, toolsPanel->TrackBar2, 10, {1, 7, 3}},
+        {toolsPanel->TrackBar1, toolsPanel->TrackBar2, 15, {2, 10, 5}},
+        {toolsPanel->TrackBar1, toolsPanel->TrackBar2, 25, {2, 17, 8}},
+        {toolsPanel->TrackBar1, toolsPanel->TrackBar2, 50, {5, 33, 17}},
+        {toolsPanel->TrackBar1, toolsPanel->TrackBar2, 500, {50, 333, 167}},
+        {toolsPanel->TrackBar1, toolsPanel->TrackBar2, 10, {1, 333, 3}},   // 500 -> 10: the new maximum 7 is ignored
+        {toolsPanel->TrackBar3, toolsPanel->TrackBar4, 10, {0, 3, 1}},
+        {toolsPanel->TrackBar3, toolsPanel->TrackBar4, 25, {0, 8, 2}},
+        {toolsPanel->TrackBar3, toolsPanel->TrackBar4, 26, {1, 9, 3}},
+        {toolsPanel->TrackBar3, toolsPanel->TrackBar4, 75, {2, 25, 8}},
+        {toolsPanel->TrackBar3, toolsPanel->TrackBar4, 100, {2, 33, 10}},
+        {toolsPanel->TrackBar3, toolsPanel->TrackBar4, 500, {10, 167, 50}},
     };
     for (const Case& c : cases) {
-        Tools->TabbedNotebook1->setCurrentIndex(c.radius == Tools->TrackBar3 ? 1 : 0);   // the slider's page
+        toolsPanel->TabbedNotebook1->setCurrentIndex(c.radius == toolsPanel->TrackBar3 ? 1 : 0);   // the slider's page
         c.radius->SetPosition(c.to);
         Range r = Of(c.depth);
         EXPECT_EQ(r.min, c.want.min) << c.to;
         EXPECT_EQ(r.max, c.want.max) << c.to;
         EXPECT_EQ(r.pos, c.want.pos) << c.to;
-        EXPECT_EQ(Work_area->cursorRadius(), c.to);
-        EXPECT_EQ(Tools->ProgressBar1->maximum(), 4 * c.to);
+        EXPECT_EQ(workArea->cursorRadius(), c.to);
+        EXPECT_EQ(toolsPanel->ProgressBar1->maximum(), 4 * c.to);
     }
     // The value labels follow through the sliders' own change handlers.
-    EXPECT_EQ(Tools->Label2->text(), "10");
-    EXPECT_EQ(Tools->Label5->text(), "3");
-    EXPECT_EQ(Tools->Label6->text(), "500");
-    EXPECT_EQ(Tools->Label7->text(), "50");
+    EXPECT_EQ(toolsPanel->Label2->text(), "10");
+    EXPECT_EQ(toolsPanel->Label5->text(), "3");
+    EXPECT_EQ(toolsPanel->Label6->text(), "500");
+    EXPECT_EQ(toolsPanel->Label7->text(), "50");
 }
 
 TEST_F(GuiTest, ContrastLabel)
 {
-    EXPECT_EQ(Tools->Label11->text(), "50");   // before the slider first moves
+    EXPECT_EQ(toolsPanel->Label11->text(), "50");   // before the slider first moves
     for (auto [pos, text] : {std::pair{0, "0"}, {44, "49"}, {46, "52"}, {89, "100"}, {45, "51"}}) {
-        Tools->TrackBar7->SetPosition(pos);
-        EXPECT_EQ(Tools->Label11->text(), text) << pos;
+        toolsPanel->TrackBar7->SetPosition(pos);
+        EXPECT_EQ(toolsPanel->Label11->text(), text) << pos;
     }
 }
 
 TEST_F(GuiTest, ZoomedRadiusAndProgressMaximum)
 {
-    Form1->SpeedButton9Click();   // 125 %
-    Tools->TrackBar1->SetPosition(100);
+    mainWindow->SpeedButton9Click();   // 125 %
+    toolsPanel->TrackBar1->SetPosition(100);
     EXPECT_EQ(tools->call({}, {}, doc->zoomPercent()).values[0], 80);   // the warp's radius in picture pixels
-    EXPECT_EQ(Tools->ProgressBar1->maximum(), 320);
-    Tools->TabbedNotebook1->setCurrentIndex(1);
-    Tools->TabbedNotebook1->setCurrentIndex(0);
-    EXPECT_EQ(Tools->ProgressBar1->maximum(), 400);   // page entry uses the raw position
+    EXPECT_EQ(toolsPanel->ProgressBar1->maximum(), 320);
+    toolsPanel->TabbedNotebook1->setCurrentIndex(1);
+    toolsPanel->TabbedNotebook1->setCurrentIndex(0);
+    EXPECT_EQ(toolsPanel->ProgressBar1->maximum(), 400);   // page entry uses the raw position
 }
 
 TEST_F(GuiTest, PageEntrySetsTheToolOfThePage)
 {
-    Tools->TabbedNotebook1->setCurrentIndex(1);
+    toolsPanel->TabbedNotebook1->setCurrentIndex(1);
     EXPECT_EQ(tools->current(), ToolId::TwistRight);
-    EXPECT_EQ(Work_area->cursorRadius(), 100);
-    EXPECT_TRUE(Tools->SpeedButton11->isChecked());
-    EXPECT_EQ(Tools->ProgressBar1->maximum(), 400);
-    Tools->SpeedButton3->click();   // smear
+    EXPECT_EQ(workArea->cursorRadius(), 100);
+    EXPECT_TRUE(toolsPanel->SpeedButton11->isChecked());
+    EXPECT_EQ(toolsPanel->ProgressBar1->maximum(), 400);
+    toolsPanel->SpeedButton3->click();   // smear
     EXPECT_EQ(tools->current(), ToolId::Smear);
     EXPECT_EQ(image()->hintText(), "Keep Down and move");
-    EXPECT_TRUE(Tools->TrackBar4->isHidden());
-    Tools->SpeedButton12->click();
+    EXPECT_TRUE(toolsPanel->TrackBar4->isHidden());
+    toolsPanel->SpeedButton12->click();
     EXPECT_EQ(tools->current(), ToolId::TwistLeft);
-    EXPECT_FALSE(Tools->TrackBar4->isHidden());
+    EXPECT_FALSE(toolsPanel->TrackBar4->isHidden());
     EXPECT_EQ(image()->hintText(), "Click or Keep Down");
 
-    Tools->TabbedNotebook1->setCurrentIndex(2);
+    toolsPanel->TabbedNotebook1->setCurrentIndex(2);
     EXPECT_EQ(tools->currentRow().pointer, PointerProtocol::Command);   // clicks on the picture do nothing
     EXPECT_EQ(image()->hintText(), "");
 
-    Tools->RadioButton3->click();
-    Tools->TabbedNotebook1->setCurrentIndex(0);
+    toolsPanel->RadioButton3->click();
+    toolsPanel->TabbedNotebook1->setCurrentIndex(0);
     EXPECT_EQ(tools->current(), ToolId::Expand);
-    EXPECT_EQ(Work_area->cursorRadius(), 50);
-    EXPECT_TRUE(Tools->RadioButton1->isChecked());
-    EXPECT_TRUE(Tools->SpeedButton1->isChecked());
+    EXPECT_EQ(workArea->cursorRadius(), 50);
+    EXPECT_TRUE(toolsPanel->RadioButton1->isChecked());
+    EXPECT_TRUE(toolsPanel->SpeedButton1->isChecked());
 
     // Setting the page that already shows runs no page entry: the chosen tool stays.
-    Tools->SpeedButton2->click();
-    Tools->RadioButton2->click();
-    Tools->ShowFirstPage();
+    toolsPanel->SpeedButton2->click();
+    toolsPanel->RadioButton2->click();
+    toolsPanel->ShowFirstPage();
     EXPECT_EQ(tools->current(), ToolId::VShrink);
 }
 
@@ -108,10 +108,10 @@ TEST_F(GuiTest, UndoAndRedoControlsFollowTheHistoryWhereverItChanges)
     SetPixel(p, 0, 0, clWhite);
     doc->replace(p);
     doc->backup();   // a step taken without the main window's doing
-    Tools->TabbedNotebook1->setCurrentIndex(1);
-    EXPECT_TRUE(Form1->Undo1->isEnabled());
-    EXPECT_TRUE(Form1->SpeedButton5->isEnabled());
-    EXPECT_FALSE(Form1->Redo1->isEnabled());
+    toolsPanel->TabbedNotebook1->setCurrentIndex(1);
+    EXPECT_TRUE(mainWindow->Undo1->isEnabled());
+    EXPECT_TRUE(mainWindow->SpeedButton5->isEnabled());
+    EXPECT_FALSE(mainWindow->Redo1->isEnabled());
 }
 
 TEST(Ants, WalkOrderAndPhases)
@@ -141,16 +141,16 @@ TEST(Ants, WalkOrderAndPhases)
 
 TEST_F(GuiTest, AntsPhaseRunsAndTheBandIsNeverPartOfThePicture)
 {
-    EXPECT_TRUE(Work_area->Timer2.isActive());
-    EXPECT_EQ(Work_area->Timer2.interval(), 100);
-    Work_area->Timer2.stop();   // drive the ticks by hand from here
-    Work_area->FormCreate();    // creation sets the phase to 128 (and restarts the timer)
-    Work_area->Timer2.stop();
-    EXPECT_EQ(Work_area->AntsPhase, 128);
+    EXPECT_TRUE(workArea->antsTimer.isActive());
+    EXPECT_EQ(workArea->antsTimer.interval(), 100);
+    workArea->antsTimer.stop();   // drive the ticks by hand from here
+    workArea->startUp();    // creation sets the phase to 128 (and restarts the timer)
+    workArea->antsTimer.stop();
+    EXPECT_EQ(workArea->antsPhase, 128);
     const unsigned char phases[] = {32, 8, 2, 128, 32};
     for (unsigned char want : phases) {
-        Work_area->Timer2Timer();
-        EXPECT_EQ(Work_area->AntsPhase, want);
+        workArea->crawlAnts();
+        EXPECT_EQ(workArea->antsPhase, want);
     }
     const QImage before = picture();
     doc->selectMode = true;
@@ -158,14 +158,14 @@ TEST_F(GuiTest, AntsPhaseRunsAndTheBandIsNeverPartOfThePicture)
     QCoreApplication::sendEvent(image(), &down);
     QMouseEvent drag(QEvent::MouseMove, QPointF(20, 10), QPointF(20, 10), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(image(), &drag);
-    EXPECT_TRUE(Work_area->selectionBandShown());
+    EXPECT_TRUE(workArea->selectionBandShown());
     // The band shows on screen: the viewport's rendering has band pixels at its edge.
-    QImage screen = Work_area->scroll->viewport()->grab().toImage();
+    QImage screen = workArea->scroll->viewport()->grab().toImage();
     EXPECT_NE(screen.pixelColor(60, 50), QColor(picture().pixelColor(60, 50)));
     EXPECT_EQ(picture(), before);
-    Work_area->RemoveTheRect2();
-    EXPECT_FALSE(Work_area->selectionBandShown());
-    QImage after = Work_area->scroll->viewport()->grab().toImage();
+    workArea->dropBand();
+    EXPECT_FALSE(workArea->selectionBandShown());
+    QImage after = workArea->scroll->viewport()->grab().toImage();
     EXPECT_EQ(after.pixelColor(60, 50), QColor(picture().pixelColor(60, 50)));
 }
 
@@ -180,14 +180,14 @@ TEST_F(GuiTest, BrushOutlineKeepsClearOfTheEdges)
     for (Case c : {Case{100, 100, true}, {2, 100, false}, {3, 100, true}, {100, 2, false}, {w - 3, 100, true},
                    {w - 2, 100, false}, {100, h - 3, true}, {100, h - 2, false}}) {
         moveTo(c.x, c.y);
-        EXPECT_EQ(Work_area->brushShown, c.shown) << c.x << "," << c.y;
+        EXPECT_EQ(workArea->brushShown, c.shown) << c.x << "," << c.y;
     }
     moveTo(100, 120);
-    EXPECT_EQ(Work_area->BrushRect, QRect(QPoint(50, 70), QPoint(150, 170)));
+    EXPECT_EQ(workArea->brushRect, QRect(QPoint(50, 70), QPoint(150, 170)));
     // On the sketch page without the eraser there is no outline.
-    Tools->TabbedNotebook1->setCurrentIndex(2);
+    toolsPanel->TabbedNotebook1->setCurrentIndex(2);
     moveTo(100, 100);
-    EXPECT_FALSE(Work_area->brushShown);
+    EXPECT_FALSE(workArea->brushShown);
 }
 
 TEST_F(GuiTest, ChineseCaptionsRenderWithARealFont)
@@ -203,14 +203,14 @@ TEST_F(GuiTest, ChineseCaptionsRenderWithARealFont)
         p.drawText(2, 18, text);
         return img;
     };
-    const QFont font = Tools->TabbedNotebook1->font();
+    const QFont font = toolsPanel->TabbedNotebook1->font();
     const QImage tofu = render(QString(QChar(0xE000)) + QChar(0xE001), font);
     for (const QString& caption : {QStringLiteral("扭曲"), QStringLiteral("螺旋"), QStringLiteral("素描")}) {
         QImage img = render(caption, font);
         EXPECT_NE(img, tofu) << caption.toStdString();
         EXPECT_NE(img, render(QString(), font)) << caption.toStdString();
     }
-    EXPECT_EQ(Tools->TabbedNotebook1->tabText(0), QStringLiteral("扭曲"));
-    EXPECT_EQ(Tools->TabbedNotebook1->tabText(1), QStringLiteral("螺旋"));
-    EXPECT_EQ(Tools->TabbedNotebook1->tabText(2), QStringLiteral("素描"));
+    EXPECT_EQ(toolsPanel->TabbedNotebook1->tabText(0), QStringLiteral("扭曲"));
+    EXPECT_EQ(toolsPanel->TabbedNotebook1->tabText(1), QStringLiteral("螺旋"));
+    EXPECT_EQ(toolsPanel->TabbedNotebook1->tabText(2), QStringLiteral("素描"));
 }

@@ -4,7 +4,7 @@
 #include "../unit/case_names.h"
 #include "gui_fixture.h"
 
-#include "picture/formats/formats.h"
+#include "files/formats.h"
 #include "ui/dialogs.h"
 
 #include <QDir>
@@ -73,7 +73,7 @@ TEST_P(ClosingAsks, AsTheCaseSays)
     const int depth = history().undoDepth;
     const QString file = answerSaveDialog(c.dialog);
     answer = c.answer;
-    EXPECT_EQ(Form1->close(), c.closes);
+    EXPECT_EQ(mainWindow->close(), c.closes);
     ASSERT_EQ(!messages.empty(), c.asked);
     if (c.asked) {
         EXPECT_TRUE(messages[0].startsWith("Pullface: Do you want to save the changes to the picture?"))
@@ -88,7 +88,7 @@ TEST_P(ClosingAsks, AsTheCaseSays)
         EXPECT_EQ(messages.size(), 2u);   // and why
     }
     if (!c.closes) {
-        EXPECT_TRUE(Form1->isVisible());
+        EXPECT_TRUE(mainWindow->isVisible());
         EXPECT_EQ(picture(), before);
         EXPECT_EQ(history().undoDepth, depth);
         EXPECT_EQ(doc->isModified(), c.asked);
@@ -113,19 +113,19 @@ TEST_F(UnsavedChanges, ExitCtrlQAndTheCloseBoxAllAsk)
     Warp(*doc);
     answer = QMessageBox::Cancel;
     const std::pair<const char*, std::function<void()>> ways[] = {
-        {"Exit", [this] { Form1->Exit1->trigger(); }},
-        {"Ctrl+Q", [this] { QTest::keyClick(Form1, Qt::Key_Q, Qt::ControlModifier); }},
-        {"close box", [this] { Form1->close(); }},
+        {"Exit", [this] { mainWindow->Exit1->trigger(); }},
+        {"Ctrl+Q", [this] { QTest::keyClick(mainWindow, Qt::Key_Q, Qt::ControlModifier); }},
+        {"close box", [this] { mainWindow->close(); }},
     };
     for (const auto& [what, way] : ways) {
         messages.clear();
         way();
         EXPECT_EQ(messages.size(), 1u) << what;
-        EXPECT_TRUE(Form1->isVisible()) << what;
+        EXPECT_TRUE(mainWindow->isVisible()) << what;
     }
     answer = QMessageBox::Discard;
-    QTest::keyClick(Form1, Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_FALSE(Form1->isVisible());
+    QTest::keyClick(mainWindow, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(mainWindow->isVisible());
 }
 
 TEST_F(UnsavedChanges, OpenAsksFirstAndSavingMakesThePictureUnmodified)
@@ -135,12 +135,12 @@ TEST_F(UnsavedChanges, OpenAsksFirstAndSavingMakesThePictureUnmodified)
     const QString file = answerSaveDialog(Dialog::Saves);
     // Cancelled: the open dialog is not even shown.
     answer = QMessageBox::Cancel;
-    Form1->Open1Click();
+    mainWindow->Open1Click();
     EXPECT_EQ(openDialogs, 0);
     EXPECT_EQ(picture(), edited);
     // Saved, then opened; the question names the file the picture came from.
     answer = QMessageBox::Save;
-    QTest::keyClick(Form1, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(mainWindow, Qt::Key_O, Qt::ControlModifier);
     waitForJobs();
     EXPECT_EQ(saveDialogs, 1);
     EXPECT_EQ(openDialogs, 1);
@@ -151,16 +151,16 @@ TEST_F(UnsavedChanges, OpenAsksFirstAndSavingMakesThePictureUnmodified)
     Warp(*doc);
     messages.clear();
     answer = QMessageBox::Cancel;
-    Form1->Open1Click();
+    mainWindow->Open1Click();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].contains("save the changes to \"face-small.jpg\"?")) << messages[0].toStdString();
     // A save of its own makes the picture unmodified; the next open asks nothing.
     answer = QMessageBox::Yes;   // replacing the file saved before
-    Form1->Save1Click();
+    mainWindow->Save1Click();
     EXPECT_FALSE(doc->isModified());
     EXPECT_EQ(doc->fileName, file);
     messages.clear();
-    Form1->Open1Click();
+    mainWindow->Open1Click();
     waitForJobs();
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(openDialogs, 2);

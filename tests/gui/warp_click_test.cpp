@@ -34,29 +34,29 @@ TEST_F(GuiTest, ClickOnTheDistortPageWarpsAsThePureFunctionDoes)
     Click(image(), {200, 150});
     QImage want = sample.copy();
     Counting progress;
-    ApplyWarp(WarpKind::Sphericalpengzhang, sample, want, QPoint(0, 0), 200, 150, 50, 15, progress);
+    ApplyWarp(WarpKind::SphericalExpand, sample, want, QPoint(0, 0), 200, 150, 50, 15, progress);
     EXPECT_EQ(picture(), want);
     EXPECT_NE(picture(), sample);
-    EXPECT_EQ(Tools->ProgressBar1->value(), 0);
+    EXPECT_EQ(toolsPanel->ProgressBar1->value(), 0);
     EXPECT_EQ(history().undoDepth, 1);
-    QTest::keyClick(Form1, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(mainWindow, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(picture(), sample);
 }
 
 TEST_F(GuiTest, EveryToolMatchesItsPureFunctionAtZoom)
 {
-    Form1->SpeedButton9Click();   // 125 %: control (250, 200) is picture (200, 160)
+    mainWindow->SpeedButton9Click();   // 125 %: control (250, 200) is picture (200, 160)
     const QImage sample = picture();
     // What each click tool must do, at the default sliders (distort 50/15, spiral 100/10) at 125 %.
     const std::map<ToolId, std::tuple<WarpKind, int, int>> want = {
-        {ToolId::Expand, {WarpKind::Sphericalpengzhang, 40, 12}},
-        {ToolId::Shrink, {WarpKind::Sphericalshousuo, 40, 12}},
-        {ToolId::VExpand, {WarpKind::Verticalpengzhang, 40, 12}},
-        {ToolId::VShrink, {WarpKind::Verticalshousuo, 40, 12}},
-        {ToolId::HExpand, {WarpKind::Horizontalpengzhang, 40, 12}},
-        {ToolId::HShrink, {WarpKind::Horizontalshousuo, 40, 12}},
-        {ToolId::TwistRight, {WarpKind::Sphericalyouxuan, 80, 8}},
-        {ToolId::TwistLeft, {WarpKind::Sphericalzuoxuan, 80, 8}},
+        {ToolId::Expand, {WarpKind::SphericalExpand, 40, 12}},
+        {ToolId::Shrink, {WarpKind::SphericalShrink, 40, 12}},
+        {ToolId::VExpand, {WarpKind::VerticalExpand, 40, 12}},
+        {ToolId::VShrink, {WarpKind::VerticalShrink, 40, 12}},
+        {ToolId::HExpand, {WarpKind::HorizontalExpand, 40, 12}},
+        {ToolId::HShrink, {WarpKind::HorizontalShrink, 40, 12}},
+        {ToolId::TwistRight, {WarpKind::TwistRight, 80, 8}},
+        {ToolId::TwistLeft, {WarpKind::TwistLeft, 80, 8}},
     };
     int tried = 0;
     for (const ToolRow& t : AllTools()) {
@@ -64,10 +64,10 @@ TEST_F(GuiTest, EveryToolMatchesItsPureFunctionAtZoom)
             continue;
         ++tried;
         doc->replace(sample);
-        Tools->TabbedNotebook1->setCurrentIndex(int(t.page));
-        Tools->button(t.id)->click();
+        toolsPanel->TabbedNotebook1->setCurrentIndex(int(t.page));
+        toolsPanel->button(t.id)->click();
         if (t.page == ToolPage::Distort)
-            Tools->shapeButton(t.shape)->click();
+            toolsPanel->shapeButton(t.shape)->click();
         Click(image(), {250, 200});
         ASSERT_TRUE(want.count(t.id)) << t.cliName;
         const auto [kind, r, d] = want.at(t.id);
@@ -82,8 +82,8 @@ TEST_F(GuiTest, EveryToolMatchesItsPureFunctionAtZoom)
 TEST_F(GuiTest, SmearDragMatchesThePureFunction)
 {
     const QImage sample = picture();
-    Tools->TabbedNotebook1->setCurrentIndex(1);
-    Tools->SpeedButton3->click();
+    toolsPanel->TabbedNotebook1->setCurrentIndex(1);
+    toolsPanel->SpeedButton3->click();
     QMouseEvent down(QEvent::MouseButtonPress, QPointF(200, 150), QPointF(200, 150), Qt::LeftButton, Qt::LeftButton,
                      Qt::NoModifier);
     QCoreApplication::sendEvent(image(), &down);
@@ -99,5 +99,5 @@ TEST_F(GuiTest, SmearDragMatchesThePureFunction)
     EXPECT_EQ(picture(), want);
     EXPECT_NE(picture(), sample);
     EXPECT_EQ(history().undoDepth, 1);
-    EXPECT_EQ(Work_area->cursorRadius(), 100);
+    EXPECT_EQ(workArea->cursorRadius(), 100);
 }

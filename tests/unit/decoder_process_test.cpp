@@ -3,8 +3,8 @@
 // nothing but a clear error (no hang, no left-over process or descriptor).
 #include "case_names.h"
 #include "formats_support.h"
-#include "picture/decoder/decoder_process.h"
-#include "picture/decoder/load_isolated.h"
+#include "files/decoder/decoder_process.h"
+#include "files/decoder/load_isolated.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>

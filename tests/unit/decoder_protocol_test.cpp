@@ -1,7 +1,7 @@
 // The decoder's replies: what the program believes of them. A reply is read only when it is one
 // whole, well-formed record of this version, and a picture only from sealed shared memory that
 // holds all its rows.
-#include "picture/decoder/decoder_protocol.h"
+#include "files/decoder/decoder_protocol.h"
 #include "picture/picture.h"
 
 #include <QTemporaryFile>

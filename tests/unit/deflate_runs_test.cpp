@@ -1,6 +1,6 @@
 // The PNG writer's deflate encoder: zlib's inflate gives back every kind of input exactly, alone
 // and as pieces joined into one stream.
-#include "picture/formats/formats_internal.h"
+#include "files/formats_internal.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,7 +1,7 @@
 // Helpers for the picture file tests.
 #pragma once
 
-#include "picture/formats/formats.h"
+#include "files/formats.h"
 #include "picture/picture.h"
 
 #include <QByteArray>

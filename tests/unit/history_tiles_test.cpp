@@ -70,8 +70,8 @@ TEST(TiledHistory, LongRandomSequenceMatchesWholeCopies)
     QImage expected = picture.copy();
     QRect dirty;
     WarpProgress none;
-    const WarpKind kinds[] = {WarpKind::Sphericalpengzhang, WarpKind::Sphericalshousuo, WarpKind::Sphericalyouxuan,
-                              WarpKind::Verticalpengzhang, WarpKind::Horizontalshousuo};
+    const WarpKind kinds[] = {WarpKind::SphericalExpand, WarpKind::SphericalShrink, WarpKind::TwistRight,
+                              WarpKind::VerticalExpand, WarpKind::HorizontalShrink};
     for (int step = 0; step < 1500; ++step) {
         const int op = int(rng() % 100);
         if (op < 45) {   // a warp somewhere, possibly over an edge, as one action
@@ -142,7 +142,7 @@ TEST(TiledHistory, SmallStepsShareTheRest)
     EXPECT_EQ(whole, 1024LL * 768 * 3);
     WarpProgress none;
     for (int i = 0; i < 99; ++i) {
-        const QRect changed = WarpInPlace(picture, WarpKind::Sphericalpengzhang, 100 + 8 * i, 300, 20, 7, none);
+        const QRect changed = WarpInPlace(picture, WarpKind::SphericalExpand, 100 + 8 * i, 300, 20, 7, none);
         Backup(s, picture, changed);
     }
     // 99 small warps: each costs about the tiles of its 41 x 41 square, not a picture.

@@ -2,7 +2,7 @@
 // several: sketch filters, resampling, the warps and the smear, the history's tile copies and the
 // file writers.
 #include "editor/history.h"
-#include "picture/formats/formats.h"
+#include "files/formats.h"
 #include "picture/parallel.h"
 #include "picture/picture.h"
 #include "picture/zoom.h"
@@ -91,10 +91,10 @@ struct Operation {
 TEST(SameOnAnyThreadCount, FiltersResamplingAndWriters)
 {
     const Operation operations[] = {
-        {"edge map", [](const QImage& p) { return Bytes(picsobel(p)); }},
-        {"pen", [](const QImage& p) { return Bytes(twovalue(picsobel(p), 200)); }},
-        {"pencil", [](const QImage& p) { return Bytes(pencil(picsobel(p), 60)); }},
-        {"red eye", [](const QImage& p) { return Bytes(RedEye(p)); }},
+        {"edge map", [](const QImage& p) { return Bytes(EdgeMap(p)); }},
+        {"pen", [](const QImage& p) { return Bytes(PenDrawing(EdgeMap(p), 200)); }},
+        {"pencil", [](const QImage& p) { return Bytes(PencilDrawing(EdgeMap(p), 60)); }},
+        {"red eye", [](const QImage& p) { return Bytes(MedianFilter3x3(p)); }},
         {"halve", [](const QImage& p) { return Bytes(ZoomInOut(p, p.width() / 2, p.height() / 2)); }},
         {"reduce by 3 / 7", [](const QImage& p) { return Bytes(ZoomInOut(p, p.width() * 3 / 7, p.height() * 3 / 7)); }},
         {"double", [](const QImage& p) { return Bytes(ZoomInOut(p, p.width() * 2, p.height() * 2)); }},
@@ -103,16 +103,16 @@ TEST(SameOnAnyThreadCount, FiltersResamplingAndWriters)
         {"PNG", [](const QImage& p) { return EncodePng(p); }},
         {"BMP", [](const QImage& p) { return EncodeBitmap(p); }},
         {"WMF", [](const QImage& p) { return EncodeMetafile(p); }},
-        {"spherical expand", [](const QImage& p) { return Warped(p, WarpKind::Sphericalpengzhang, 50, 50, 240); }},
+        {"spherical expand", [](const QImage& p) { return Warped(p, WarpKind::SphericalExpand, 50, 50, 240); }},
         {"spherical expand across an edge",
-         [](const QImage& p) { return Warped(p, WarpKind::Sphericalpengzhang, 90, 20, 260); }},
-        {"spherical shrink", [](const QImage& p) { return Warped(p, WarpKind::Sphericalshousuo, 40, 60, 230); }},
-        {"twist right", [](const QImage& p) { return Warped(p, WarpKind::Sphericalyouxuan, 50, 50, 250); }},
-        {"twist left", [](const QImage& p) { return Warped(p, WarpKind::Sphericalzuoxuan, 10, 90, 220); }},
-        {"vertical expand", [](const QImage& p) { return Warped(p, WarpKind::Verticalpengzhang, 50, 50, 240); }},
-        {"vertical shrink", [](const QImage& p) { return Warped(p, WarpKind::Verticalshousuo, 50, 50, 240); }},
-        {"horizontal expand", [](const QImage& p) { return Warped(p, WarpKind::Horizontalpengzhang, 50, 50, 240); }},
-        {"horizontal shrink", [](const QImage& p) { return Warped(p, WarpKind::Horizontalshousuo, 60, 40, 240); }},
+         [](const QImage& p) { return Warped(p, WarpKind::SphericalExpand, 90, 20, 260); }},
+        {"spherical shrink", [](const QImage& p) { return Warped(p, WarpKind::SphericalShrink, 40, 60, 230); }},
+        {"twist right", [](const QImage& p) { return Warped(p, WarpKind::TwistRight, 50, 50, 250); }},
+        {"twist left", [](const QImage& p) { return Warped(p, WarpKind::TwistLeft, 10, 90, 220); }},
+        {"vertical expand", [](const QImage& p) { return Warped(p, WarpKind::VerticalExpand, 50, 50, 240); }},
+        {"vertical shrink", [](const QImage& p) { return Warped(p, WarpKind::VerticalShrink, 50, 50, 240); }},
+        {"horizontal expand", [](const QImage& p) { return Warped(p, WarpKind::HorizontalExpand, 50, 50, 240); }},
+        {"horizontal shrink", [](const QImage& p) { return Warped(p, WarpKind::HorizontalShrink, 60, 40, 240); }},
         {"smear down-right", [](const QImage& p) { return Smeared(p, 90, 60, 200); }},
         {"smear up-right ending upwards", [](const QImage& p) { return Smeared(p, 10, -90, 190); }},
         {"smear left", [](const QImage& p) { return Smeared(p, -120, 0, 200); }},

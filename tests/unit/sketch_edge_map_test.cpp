@@ -57,7 +57,7 @@ bool IsFrame(const QImage& p, int x, int y)
 
 TEST(SketchEdgeMap, FlatColourIsWhiteInsideWithAnInvertedFrame)
 {
-    const QImage e = picsobel(Painted(7, 5, [](int, int) { return RGBColor(10, 200, 70); }));
+    const QImage e = EdgeMap(Painted(7, 5, [](int, int) { return RGBColor(10, 200, 70); }));
     ASSERT_EQ(e.size(), QSize(7, 5));
     ASSERT_EQ(e.format(), PictureFormat);
     for (int y = 0; y < 5; ++y)
@@ -73,7 +73,7 @@ TEST(SketchEdgeMap, VerticalBoundariesBothWaysGiveABlackPairOfColumns)
     for (bool blackLeft : {true, false}) {
         SCOPED_TRACE(blackLeft ? "black | white" : "white | black");
         const QImage src = Painted(6, 5, [&](int x, int) { return (x < 3) == blackLeft ? clBlack : clWhite; });
-        const QImage e = picsobel(src);
+        const QImage e = EdgeMap(src);
         for (int y = 1; y < 4; ++y)
             for (int x = 1; x < 5; ++x)
                 EXPECT_EQ(GetPixel(e, x, y), (x == 2 || x == 3) ? clBlack : clWhite) << x << ", " << y;
@@ -82,8 +82,8 @@ TEST(SketchEdgeMap, VerticalBoundariesBothWaysGiveABlackPairOfColumns)
 
 TEST(SketchEdgeMap, HorizontalBoundaryCountsOnlyWhenRisingDownwards)
 {
-    const QImage blackAbove = picsobel(Painted(5, 6, [](int, int y) { return y < 3 ? clBlack : clWhite; }));
-    const QImage whiteAbove = picsobel(Painted(5, 6, [](int, int y) { return y < 3 ? clWhite : clBlack; }));
+    const QImage blackAbove = EdgeMap(Painted(5, 6, [](int, int y) { return y < 3 ? clBlack : clWhite; }));
+    const QImage whiteAbove = EdgeMap(Painted(5, 6, [](int, int y) { return y < 3 ? clWhite : clBlack; }));
     for (int y = 1; y < 5; ++y)
         for (int x = 1; x < 4; ++x) {
             EXPECT_EQ(GetPixel(blackAbove, x, y), (y == 2 || y == 3) ? clBlack : clWhite) << x << ", " << y;
@@ -93,7 +93,7 @@ TEST(SketchEdgeMap, HorizontalBoundaryCountsOnlyWhenRisingDownwards)
 
 TEST(SketchEdgeMap, GreenWeighsTheMiddleRightPixelTwice)
 {
-    const QImage e = picsobel(Painted(6, 4, [](int x, int) { return RGBColor(0, x < 3 ? 100 : 40, 0); }));
+    const QImage e = EdgeMap(Painted(6, 4, [](int x, int) { return RGBColor(0, x < 3 ? 100 : 40, 0); }));
     for (int y = 1; y < 3; ++y) {
         EXPECT_EQ(GetPixel(e, 2, y), RGBColor(255, 115, 255));
         EXPECT_EQ(GetPixel(e, 3, y), RGBColor(255, 115, 255));
@@ -110,7 +110,7 @@ TEST(SketchEdgeMap, PicturesUnderThreePixelsAreJustInverted)
         for (int y = 0; y < inverted.height(); ++y)
             for (int i = 0; i < 3 * inverted.width(); ++i)
                 inverted.scanLine(y)[i] = uchar(255 - inverted.scanLine(y)[i]);
-        EXPECT_EQ(picsobel(src), inverted) << size.width() << " x " << size.height();
+        EXPECT_EQ(EdgeMap(src), inverted) << size.width() << " x " << size.height();
     }
 }
 
@@ -121,7 +121,7 @@ TEST(SketchEdgeMap, MatchesTheDefinitionOnRandomPictures)
     unsigned seed = 1;
     for (QSize size : sizes) {
         const QImage src = NoisePicture(size.width(), size.height(), seed++);
-        EXPECT_EQ(picsobel(src), ReferenceEdgeMap(src)) << size.width() << " x " << size.height();
+        EXPECT_EQ(EdgeMap(src), ReferenceEdgeMap(src)) << size.width() << " x " << size.height();
     }
 }
 
@@ -130,7 +130,7 @@ TEST(SketchEdgeMap, MatchesTheDefinitionOnRandomPictures)
 TEST(SketchEdgeMap, LargePicturesMatchAndBehaveLikeAnyPicture)
 {
     const QImage src = NoisePicture(1701, 1700, 21);
-    QImage e = picsobel(src);
+    QImage e = EdgeMap(src);
     ASSERT_EQ(e.bytesPerLine(), NewPicture(1701, 1700).bytesPerLine());
     EXPECT_EQ(e, ReferenceEdgeMap(src));
 
@@ -138,7 +138,7 @@ TEST(SketchEdgeMap, LargePicturesMatchAndBehaveLikeAnyPicture)
     SetPixel(e, 5, 5, RGBColor(1, 2, 3));
     EXPECT_EQ(GetPixel(e, 5, 5), RGBColor(1, 2, 3));
     EXPECT_NE(GetPixel(kept, 5, 5), RGBColor(1, 2, 3));
-    QImage alone = picsobel(src);
+    QImage alone = EdgeMap(src);
     const uchar* before = alone.constBits();
     alone.scanLine(3)[7] = 9;  // the only copy: written in place
     EXPECT_EQ(alone.constBits(), before);
@@ -147,8 +147,8 @@ TEST(SketchEdgeMap, LargePicturesMatchAndBehaveLikeAnyPicture)
 TEST(SketchEdgeMap, TakesOtherFormatsAndRefusesNoPicture)
 {
     const QImage src = NoisePicture(20, 6, 3);
-    EXPECT_EQ(picsobel(src.convertToFormat(QImage::Format_RGB32)), picsobel(src));
-    EXPECT_THROW(picsobel(QImage()), std::invalid_argument);
+    EXPECT_EQ(EdgeMap(src.convertToFormat(QImage::Format_RGB32)), EdgeMap(src));
+    EXPECT_THROW(EdgeMap(QImage()), std::invalid_argument);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ int WhiteCount(const QImage& p)
 TEST(SketchEraser, DiscAtFullSize)
 {
     QImage p = Grey(80, 80);
-    EraseTheSpot(p, EraserSpotAt(40, 40, 25, 100));
+    EraseDisc(p, EraserSpotAt(40, 40, 25, 100));
     EXPECT_EQ(WhiteInColumn(p, 40), 51);
     EXPECT_EQ(WhiteInColumn(p, 15), 1);
     EXPECT_EQ(WhiteInColumn(p, 65), 1);
@@ -64,7 +64,7 @@ TEST(SketchEraser, DiscAtFullSize)
 TEST(SketchEraser, ThicknessOneIsAPlus)
 {
     QImage p = Grey(9, 9);
-    EraseTheSpot(p, EraserSpotAt(4, 4, 1, 100));
+    EraseDisc(p, EraserSpotAt(4, 4, 1, 100));
     EXPECT_EQ(WhiteCount(p), 5);
     for (QPoint q : {QPoint(4, 4), QPoint(3, 4), QPoint(5, 4), QPoint(4, 3), QPoint(4, 5)})
         EXPECT_EQ(GetPixel(p, q.x(), q.y()), clWhite);
@@ -88,7 +88,7 @@ TEST(SketchEraser, ZoomConvertsCentreAndRadius)
         EXPECT_EQ(s.r, c.r) << c.zoom;
     }
     QImage p = Grey(60, 60);
-    EraseTheSpot(p, EraserSpotAt(50, 50, 1, 244.140625));
+    EraseDisc(p, EraserSpotAt(50, 50, 1, 244.140625));
     EXPECT_EQ(WhiteCount(p), 1);
     EXPECT_EQ(GetPixel(p, 20, 20), clWhite);
 }
@@ -105,7 +105,7 @@ TEST(SketchEraser, MatchesTheDefinitionAndClipsAtTheEdges)
     };
     for (const Case& c : cases) {
         QImage p = Grey(100, 80);
-        EraseTheSpot(p, EraserSpotAt(c.X, c.Y, c.thickness, c.zoom));
+        EraseDisc(p, EraserSpotAt(c.X, c.Y, c.thickness, c.zoom));
         EXPECT_EQ(p.size(), QSize(100, 80));
         EXPECT_EQ(p, ReferenceErase(Grey(100, 80), c.X, c.Y, c.thickness, c.zoom))
             << c.X << ", " << c.Y << " thickness " << c.thickness << " at " << c.zoom << " %";
@@ -114,17 +114,17 @@ TEST(SketchEraser, MatchesTheDefinitionAndClipsAtTheEdges)
 
 TEST(SketchEraser, RectIsTheClippedBoundingSquare)
 {
-    EXPECT_EQ(EraseTheSpotRect(QSize(100, 80), EraserSpotAt(50, 40, 25, 100)), QRect(QPoint(25, 15), QPoint(75, 65)));
-    EXPECT_EQ(EraseTheSpotRect(QSize(100, 80), EraserSpotAt(0, 79, 25, 100)), QRect(QPoint(0, 54), QPoint(25, 79)));
-    EXPECT_EQ(EraseTheSpotRect(QSize(100, 80), EraserSpotAt(100, 40, 25, 125)), QRect(QPoint(60, 12), QPoint(99, 52)));
-    EXPECT_TRUE(EraseTheSpotRect(QSize(100, 80), EraserSpotAt(200, 40, 25, 100)).isEmpty());
+    EXPECT_EQ(EraseDiscRect(QSize(100, 80), EraserSpotAt(50, 40, 25, 100)), QRect(QPoint(25, 15), QPoint(75, 65)));
+    EXPECT_EQ(EraseDiscRect(QSize(100, 80), EraserSpotAt(0, 79, 25, 100)), QRect(QPoint(0, 54), QPoint(25, 79)));
+    EXPECT_EQ(EraseDiscRect(QSize(100, 80), EraserSpotAt(100, 40, 25, 125)), QRect(QPoint(60, 12), QPoint(99, 52)));
+    EXPECT_TRUE(EraseDiscRect(QSize(100, 80), EraserSpotAt(200, 40, 25, 100)).isEmpty());
 }
 
 TEST(SketchEraser, MissingThePictureLeavesItShared)
 {
     const QImage original = Grey(30, 30);
     QImage p = original;
-    EraseTheSpot(p, EraserSpotAt(100, 100, 10, 100));
+    EraseDisc(p, EraserSpotAt(100, 100, 10, 100));
     EXPECT_EQ(p.constBits(), original.constBits());
 }
 
@@ -132,15 +132,15 @@ TEST(SketchEraser, RefusesBadInputAndChangesNothing)
 {
     const QImage original = Grey(30, 30);
     QImage p = original.copy();
-    EXPECT_THROW(EraseTheSpot(p, EraserSpotAt(10, 10, 5, 0)), std::invalid_argument);
-    EXPECT_THROW(EraseTheSpot(p, EraserSpotAt(10, 10, 5, -100)), std::invalid_argument);
-    EXPECT_THROW(EraseTheSpot(p, EraserSpotAt(10, 10, 5, std::numeric_limits<double>::quiet_NaN())), std::invalid_argument);
-    EXPECT_THROW(EraseTheSpot(p, EraserSpotAt(10, 10, -1, 100)), std::invalid_argument);
-    EXPECT_THROW(EraseTheSpot(p, EraserSpotAt(10, 10, 5, 1e-9)), std::invalid_argument);
+    EXPECT_THROW(EraseDisc(p, EraserSpotAt(10, 10, 5, 0)), std::invalid_argument);
+    EXPECT_THROW(EraseDisc(p, EraserSpotAt(10, 10, 5, -100)), std::invalid_argument);
+    EXPECT_THROW(EraseDisc(p, EraserSpotAt(10, 10, 5, std::numeric_limits<double>::quiet_NaN())), std::invalid_argument);
+    EXPECT_THROW(EraseDisc(p, EraserSpotAt(10, 10, -1, 100)), std::invalid_argument);
+    EXPECT_THROW(EraseDisc(p, EraserSpotAt(10, 10, 5, 1e-9)), std::invalid_argument);
     QImage wrongFormat = original.convertToFormat(QImage::Format_RGB32);
-    EXPECT_THROW(EraseTheSpot(wrongFormat, EraserSpotAt(10, 10, 5, 100)), std::invalid_argument);
+    EXPECT_THROW(EraseDisc(wrongFormat, EraserSpotAt(10, 10, 5, 100)), std::invalid_argument);
     QImage none;
-    EXPECT_THROW(EraseTheSpot(none, EraserSpotAt(10, 10, 5, 100)), std::invalid_argument);
+    EXPECT_THROW(EraseDisc(none, EraserSpotAt(10, 10, 5, 100)), std::invalid_argument);
     EXPECT_EQ(p, original);
 }
 

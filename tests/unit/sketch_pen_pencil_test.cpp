@@ -72,14 +72,14 @@ TEST(SketchPen, ThresholdIsInclusive)
         {clWhite, 255, clBlack},
     };
     for (const Case& c : cases) {
-        const QImage out = twovalue(PictureOf({c.colour}, 1), c.threshold);
+        const QImage out = PenDrawing(PictureOf({c.colour}, 1), c.threshold);
         EXPECT_EQ(GetPixel(out, 0, 0), c.expected) << std::hex << c.colour << std::dec << " at T " << c.threshold;
     }
 }
 
 TEST(SketchPen, TwoFiftyFiveTurnsEverythingBlack)
 {
-    const QImage out = twovalue(PictureOf(HardColours(), 451), 255);
+    const QImage out = PenDrawing(PictureOf(HardColours(), 451), 255);
     ASSERT_EQ(out.format(), PictureFormat);
     for (int y = 0; y < out.height(); ++y)
         for (int x = 0; x < out.width(); ++x)
@@ -91,7 +91,7 @@ TEST(SketchPen, MatchesExtendedGreyOnHalfwayAndRandomColours)
     const std::vector<TColor> colours = HardColours();
     const QImage src = PictureOf(colours, 451);
     for (int t : {1, 2, 50, 127, 128, 200, 254}) {
-        const QImage out = twovalue(src, t);
+        const QImage out = PenDrawing(src, t);
         for (size_t i = 0; i < colours.size(); ++i) {
             const TColor c = colours[i];
             const bool black = ExtendedGrey(GetRValue(c), GetGValue(c), GetBValue(c)) <= t;
@@ -104,9 +104,9 @@ TEST(SketchPen, MatchesExtendedGreyOnHalfwayAndRandomColours)
 TEST(SketchPen, RefusesThresholdsOutsideTheSlider)
 {
     const QImage src = Greys({10});
-    EXPECT_THROW(twovalue(src, 0), std::invalid_argument);
-    EXPECT_THROW(twovalue(src, 256), std::invalid_argument);
-    EXPECT_THROW(twovalue(QImage(), 100), std::invalid_argument);
+    EXPECT_THROW(PenDrawing(src, 0), std::invalid_argument);
+    EXPECT_THROW(PenDrawing(src, 256), std::invalid_argument);
+    EXPECT_THROW(PenDrawing(QImage(), 100), std::invalid_argument);
 }
 
 // ---- HSL ----
@@ -192,14 +192,14 @@ TEST(SketchPencil, ContrastCurve)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PencilGrey(c.grey, c.p), c.out) << "grey " << c.grey << " at p " << c.p;
-        const QImage out = pencil(Greys({c.grey}), c.p);
+        const QImage out = PencilDrawing(Greys({c.grey}), c.p);
         EXPECT_EQ(GetPixel(out, 0, 0), RGBColor(c.out, c.out, c.out)) << "grey " << c.grey << " at p " << c.p;
     }
 }
 
 TEST(SketchPencil, ZeroContrastGivesAWhitePicture)
 {
-    const QImage out = pencil(PictureOf(HardColours(), 451), 0);
+    const QImage out = PencilDrawing(PictureOf(HardColours(), 451), 0);
     for (int y = 0; y < out.height(); ++y)
         for (int x = 0; x < out.width(); ++x)
             ASSERT_EQ(GetPixel(out, x, y), clWhite);
@@ -221,7 +221,7 @@ TEST(SketchPencil, MatchesTheRoutinesOnHalfwayAndRandomColours)
             ASSERT_TRUE(r == g && g == b);
             byGrey[v] = r;
         }
-        const QImage out = pencil(src, p);
+        const QImage out = PencilDrawing(src, p);
         ASSERT_EQ(out.size(), src.size());
         for (size_t i = 0; i < colours.size(); ++i) {
             const TColor c = colours[i];
@@ -235,9 +235,9 @@ TEST(SketchPencil, MatchesTheRoutinesOnHalfwayAndRandomColours)
 TEST(SketchPencil, RefusesContrastOutsideTheSlider)
 {
     const QImage src = Greys({10});
-    EXPECT_THROW(pencil(src, -1), std::invalid_argument);
-    EXPECT_THROW(pencil(src, 90), std::invalid_argument);
-    EXPECT_THROW(pencil(QImage(), 45), std::invalid_argument);
+    EXPECT_THROW(PencilDrawing(src, -1), std::invalid_argument);
+    EXPECT_THROW(PencilDrawing(src, 90), std::invalid_argument);
+    EXPECT_THROW(PencilDrawing(QImage(), 45), std::invalid_argument);
 }
 
 }  // namespace

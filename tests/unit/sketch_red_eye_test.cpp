@@ -50,7 +50,7 @@ TEST(SketchSelectionSort, SortsTheFirstNPlusOneEntries)
 TEST(SketchRedEye, SpeckTakesTheColourOfItsSurroundings)
 {
     const TColor ground = RGBColor(90, 60, 40);
-    const QImage out = RedEye(Painted(7, 7, [&](int x, int y) { return x == 3 && y == 3 ? RGBColor(255, 0, 0) : ground; }));
+    const QImage out = MedianFilter3x3(Painted(7, 7, [&](int x, int y) { return x == 3 && y == 3 ? RGBColor(255, 0, 0) : ground; }));
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 7; ++x)
             EXPECT_EQ(GetPixel(out, x, y), ground) << x << ", " << y;
@@ -59,8 +59,8 @@ TEST(SketchRedEye, SpeckTakesTheColourOfItsSurroundings)
 TEST(SketchRedEye, OnePixelLineGoesTwoPixelLineStays)
 {
     const TColor ground = clWhite, ink = RGBColor(20, 30, 40);
-    const QImage one = RedEye(Painted(30, 9, [&](int, int y) { return y == 4 ? ink : ground; }));
-    const QImage two = RedEye(Painted(30, 9, [&](int x, int) { return x == 10 || x == 11 ? ink : ground; }));
+    const QImage one = MedianFilter3x3(Painted(30, 9, [&](int, int y) { return y == 4 ? ink : ground; }));
+    const QImage two = MedianFilter3x3(Painted(30, 9, [&](int x, int) { return x == 10 || x == 11 ? ink : ground; }));
     for (int y = 1; y < 8; ++y)
         for (int x = 1; x < 29; ++x)
             EXPECT_EQ(GetPixel(one, x, y), ground) << x << ", " << y;
@@ -80,7 +80,7 @@ TEST(SketchRedEye, ChannelsAreFilteredOnTheirOwn)
         const int k = 3 * y + x;
         return RGBColor(red[k], green[k], blue[k]);
     });
-    const QImage out = RedEye(src);
+    const QImage out = MedianFilter3x3(src);
     EXPECT_EQ(GetPixel(out, 1, 1), RGBColor(60, 100, 5));
     for (int k = 0; k < 9; ++k) {
         if (k != 4) {
@@ -92,7 +92,7 @@ TEST(SketchRedEye, ChannelsAreFilteredOnTheirOwn)
 TEST(SketchRedEye, BorderKeepsItsColours)
 {
     const QImage src = Random(40, 12, 5);
-    const QImage out = RedEye(src);
+    const QImage out = MedianFilter3x3(src);
     for (int x = 0; x < 40; ++x) {
         EXPECT_EQ(GetPixel(out, x, 0), GetPixel(src, x, 0));
         EXPECT_EQ(GetPixel(out, x, 11), GetPixel(src, x, 11));
@@ -107,8 +107,8 @@ TEST(SketchRedEye, PicturesUnderThreePixelsStayUnchanged)
 {
     for (QSize size : {QSize(1, 1), QSize(2, 2), QSize(2, 50), QSize(50, 2), QSize(1, 7)}) {
         const QImage src = Random(size.width(), size.height(), 9);
-        EXPECT_EQ(RedEye(src), src) << size.width() << " x " << size.height();
-        EXPECT_EQ(RedEyeBySelectionSort(src), src) << size.width() << " x " << size.height();
+        EXPECT_EQ(MedianFilter3x3(src), src) << size.width() << " x " << size.height();
+        EXPECT_EQ(MedianFilter3x3BySelectionSort(src), src) << size.width() << " x " << size.height();
     }
 }
 
@@ -123,8 +123,8 @@ TEST(SketchRedEye, NetworkIsTheMedianOnEveryTwoValuePattern)
             // the same pattern in red, mirrored in green, inverted in blue
             SetPixel(src, 3 * m + k % 3, k / 3, RGBColor(v, (m >> (8 - k)) & 1 ? 255 : 0, 255 - v));
         }
-    const QImage fast = RedEye(src);
-    const QImage plain = RedEyeBySelectionSort(src);
+    const QImage fast = MedianFilter3x3(src);
+    const QImage plain = MedianFilter3x3BySelectionSort(src);
     for (int m = 0; m < 512; ++m)
         EXPECT_EQ(GetPixel(fast, 3 * m + 1, 1), GetPixel(plain, 3 * m + 1, 1)) << "pattern " << m;
     EXPECT_EQ(fast, plain);
@@ -137,13 +137,13 @@ TEST(SketchRedEye, FastMedianEqualsSelectionSortOnRandomPictures)
     for (QSize size : sizes)
         for (int levels : {256, 4}) {  // few levels make many equal values
             const QImage src = Random(size.width(), size.height(), seed++, levels);
-            EXPECT_EQ(RedEye(src), RedEyeBySelectionSort(src)) << size.width() << " x " << size.height();
+            EXPECT_EQ(MedianFilter3x3(src), MedianFilter3x3BySelectionSort(src)) << size.width() << " x " << size.height();
         }
 }
 
 TEST(SketchRedEye, RefusesNoPicture)
 {
-    EXPECT_THROW(RedEye(QImage()), std::invalid_argument);
+    EXPECT_THROW(MedianFilter3x3(QImage()), std::invalid_argument);
 }
 
 }  // namespace

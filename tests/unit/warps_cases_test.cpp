@@ -92,7 +92,7 @@ class WarpSources : public ::testing::TestWithParam<SourceCase> {};
 TEST_P(WarpSources, MapTheDestinationToTheWorkedSource)
 {
     const SourceCase& c = GetParam();
-    const bool twist = c.kind == WarpKind::Sphericalyouxuan || c.kind == WarpKind::Sphericalzuoxuan;
+    const bool twist = c.kind == WarpKind::TwistRight || c.kind == WarpKind::TwistLeft;
     const Visits v = twist ? Trace(c.kind, QSize(400, 400), 200, 200, 100, 10)
                            : Trace(c.kind, QSize(300, 300), 100, 100, 50, 15);
     const auto it = v.find({c.x, c.y});
@@ -105,27 +105,27 @@ TEST_P(WarpSources, MapTheDestinationToTheWorkedSource)
 INSTANTIATE_TEST_SUITE_P(
     Table, WarpSources,
     ::testing::Values(
-        SourceCase{"expand, row b", WarpKind::Sphericalpengzhang, 110, 100, 108.3997, 100, true},
-        SourceCase{"expand", WarpKind::Sphericalpengzhang, 110, 80, 108.6137, 82.7726, false},
-        SourceCase{"shrink, row b", WarpKind::Sphericalshousuo, 110, 100, 111.8752, 100, true},
-        SourceCase{"shrink", WarpKind::Sphericalshousuo, 110, 80, 111.4826, 77.0348, false},
-        SourceCase{"vertical expand", WarpKind::Verticalpengzhang, 100, 110, 100, 108.3997, false},
-        SourceCase{"vertical expand", WarpKind::Verticalpengzhang, 110, 80, 110, 82.7726, false},
-        SourceCase{"vertical expand, rim", WarpKind::Verticalpengzhang, 149, 110, 149, 110.0009, false},
-        SourceCase{"horizontal expand", WarpKind::Horizontalpengzhang, 110, 100, 108.3997, 100, false},
-        SourceCase{"horizontal expand", WarpKind::Horizontalpengzhang, 80, 110, 82.7726, 110, false},
-        SourceCase{"vertical shrink", WarpKind::Verticalshousuo, 100, 110, 100, 111.8752, false},
-        SourceCase{"vertical shrink", WarpKind::Verticalshousuo, 110, 80, 110, 77.0348, false},
-        SourceCase{"horizontal shrink", WarpKind::Horizontalshousuo, 110, 100, 111.8752, 100, false},
-        SourceCase{"horizontal shrink", WarpKind::Horizontalshousuo, 110, 80, 111.4826, 80, false},
-        SourceCase{"twist right, row b", WarpKind::Sphericalyouxuan, 250, 200, 250, 190, false},
-        SourceCase{"twist left, row b", WarpKind::Sphericalzuoxuan, 250, 200, 250, 210, false},
-        SourceCase{"twist right, column a", WarpKind::Sphericalyouxuan, 200, 250, 210, 250, false},
-        SourceCase{"twist left, column a", WarpKind::Sphericalzuoxuan, 200, 250, 190, 250, false},
-        SourceCase{"twist right", WarpKind::Sphericalyouxuan, 230, 160, 222, 154, false},
-        SourceCase{"twist left", WarpKind::Sphericalzuoxuan, 230, 160, 238, 166, false},
-        SourceCase{"twist right", WarpKind::Sphericalyouxuan, 210, 220, 216.2859, 216.8571, false},
-        SourceCase{"twist right, next to the centre", WarpKind::Sphericalyouxuan, 201, 200, 201, 199.5882, false}),
+        SourceCase{"expand, row b", WarpKind::SphericalExpand, 110, 100, 108.3997, 100, true},
+        SourceCase{"expand", WarpKind::SphericalExpand, 110, 80, 108.6137, 82.7726, false},
+        SourceCase{"shrink, row b", WarpKind::SphericalShrink, 110, 100, 111.8752, 100, true},
+        SourceCase{"shrink", WarpKind::SphericalShrink, 110, 80, 111.4826, 77.0348, false},
+        SourceCase{"vertical expand", WarpKind::VerticalExpand, 100, 110, 100, 108.3997, false},
+        SourceCase{"vertical expand", WarpKind::VerticalExpand, 110, 80, 110, 82.7726, false},
+        SourceCase{"vertical expand, rim", WarpKind::VerticalExpand, 149, 110, 149, 110.0009, false},
+        SourceCase{"horizontal expand", WarpKind::HorizontalExpand, 110, 100, 108.3997, 100, false},
+        SourceCase{"horizontal expand", WarpKind::HorizontalExpand, 80, 110, 82.7726, 110, false},
+        SourceCase{"vertical shrink", WarpKind::VerticalShrink, 100, 110, 100, 111.8752, false},
+        SourceCase{"vertical shrink", WarpKind::VerticalShrink, 110, 80, 110, 77.0348, false},
+        SourceCase{"horizontal shrink", WarpKind::HorizontalShrink, 110, 100, 111.8752, 100, false},
+        SourceCase{"horizontal shrink", WarpKind::HorizontalShrink, 110, 80, 111.4826, 80, false},
+        SourceCase{"twist right, row b", WarpKind::TwistRight, 250, 200, 250, 190, false},
+        SourceCase{"twist left, row b", WarpKind::TwistLeft, 250, 200, 250, 210, false},
+        SourceCase{"twist right, column a", WarpKind::TwistRight, 200, 250, 210, 250, false},
+        SourceCase{"twist left, column a", WarpKind::TwistLeft, 200, 250, 190, 250, false},
+        SourceCase{"twist right", WarpKind::TwistRight, 230, 160, 222, 154, false},
+        SourceCase{"twist left", WarpKind::TwistLeft, 230, 160, 238, 166, false},
+        SourceCase{"twist right", WarpKind::TwistRight, 210, 220, 216.2859, 216.8571, false},
+        SourceCase{"twist right, next to the centre", WarpKind::TwistRight, 201, 200, 201, 199.5882, false}),
     pf::test::NameBy<&SourceCase::what>());
 
 TEST(WarpReads, TheColourWrittenIsTheSourcePixels)
@@ -137,15 +137,15 @@ TEST(WarpReads, TheColourWrittenIsTheSourcePixels)
         ApplyWarp(kind, src, dst, QPoint(0, 0), X, Y, r, d, none);
         return dst;
     };
-    const QImage expand = after(WarpKind::Sphericalpengzhang, 100, 100, 50, 15);
+    const QImage expand = after(WarpKind::SphericalExpand, 100, 100, 50, 15);
     EXPECT_EQ(GetPixel(expand, 110, 100), Code(108, 100));  // 108.3997, nearest pixel
-    const QImage shrink = after(WarpKind::Sphericalshousuo, 100, 100, 50, 15);
+    const QImage shrink = after(WarpKind::SphericalShrink, 100, 100, 50, 15);
     EXPECT_EQ(GetPixel(shrink, 110, 100), Code(112, 100));  // 111.8752, nearest pixel
-    const QImage right = after(WarpKind::Sphericalyouxuan, 200, 200, 100, 10);
+    const QImage right = after(WarpKind::TwistRight, 200, 200, 100, 10);
     EXPECT_EQ(GetPixel(right, 250, 200), Code(250, 190));
     EXPECT_EQ(GetPixel(right, 200, 250), Code(210, 250));
     EXPECT_EQ(GetPixel(right, 230, 160), Code(222, 154));
-    const QImage left = after(WarpKind::Sphericalzuoxuan, 200, 200, 100, 10);
+    const QImage left = after(WarpKind::TwistLeft, 200, 200, 100, 10);
     EXPECT_EQ(GetPixel(left, 250, 200), Code(250, 210));
     EXPECT_EQ(GetPixel(left, 200, 250), Code(190, 250));
     EXPECT_EQ(GetPixel(left, 230, 160), Code(238, 166));
@@ -154,14 +154,14 @@ TEST(WarpReads, TheColourWrittenIsTheSourcePixels)
 TEST(WarpReads, ShrinkNearTheLeftEdgeClampsItsRowSource)
 {
     const QImage src = CoordinatePicture(200, 200);
-    const Visits v = Trace(WarpKind::Sphericalshousuo, src.size(), 10, 100, 50, 15);
+    const Visits v = Trace(WarpKind::SphericalShrink, src.size(), 10, 100, 50, 15);
     ASSERT_TRUE(v.count({0, 100}));
     EXPECT_NEAR(v.at({0, 100}).sx, -1.8752, 5e-5);
     for (const auto& [p, visit] : v)
         EXPECT_GE(p.first, 0);  // destinations left of column 0 are dropped
     QImage dst = src.copy();
     WarpProgress none;
-    ApplyWarp(WarpKind::Sphericalshousuo, src, dst, QPoint(0, 0), 10, 100, 50, 15, none);
+    ApplyWarp(WarpKind::SphericalShrink, src, dst, QPoint(0, 0), 10, 100, 50, 15, none);
     EXPECT_EQ(GetPixel(dst, 0, 100), Code(0, 100));
 }
 
@@ -169,11 +169,11 @@ TEST(WarpReads, DepthAboveTheRadiusTakesSourcesFromTheFarSide)
 {
     // r 20, d 30: c < 0. Expand and shrink factors turn negative; the shrink's axis factors stay
     // positive.
-    const Visits expand = Trace(WarpKind::Sphericalpengzhang, QSize(100, 100), 50, 50, 20, 30);
+    const Visits expand = Trace(WarpKind::SphericalExpand, QSize(100, 100), 50, 50, 20, 30);
     ASSERT_TRUE(expand.count({55, 45}));
     EXPECT_LT(expand.at({55, 45}).sx, 50);
     EXPECT_GT(expand.at({55, 45}).sy, 50);
-    const Visits shrink = Trace(WarpKind::Sphericalshousuo, QSize(100, 100), 50, 50, 20, 30);
+    const Visits shrink = Trace(WarpKind::SphericalShrink, QSize(100, 100), 50, 50, 20, 30);
     ASSERT_TRUE(shrink.count({55, 49}));
     EXPECT_LT(shrink.at({55, 49}).sx, 50);
     ASSERT_TRUE(shrink.count({55, 50}));
@@ -187,24 +187,24 @@ TEST(WarpRows, ColumnsVisitTheWorkedRowRanges)
     // Row b (and column a) is visited by the axis passes, the rows above and below it by the
     // quadrant passes.
     const QSize size(300, 300);
-    const Visits expand = Trace(WarpKind::Sphericalpengzhang, size, 100, 100, 50, 15);
+    const Visits expand = Trace(WarpKind::SphericalExpand, size, 100, 100, 50, 15);
     EXPECT_EQ(RowsOf(expand, 110), Range(52, 148));
     EXPECT_EQ(RowsOf(expand, 130), Range(61, 139));
-    const Visits shrink = Trace(WarpKind::Sphericalshousuo, size, 100, 100, 50, 15);
+    const Visits shrink = Trace(WarpKind::SphericalShrink, size, 100, 100, 50, 15);
     EXPECT_EQ(RowsOf(shrink, 110), Range(52, 148));
     EXPECT_EQ(RowsOf(shrink, 130), Range(64, 136));
-    const Visits vertical = Trace(WarpKind::Verticalpengzhang, size, 100, 100, 50, 15);
+    const Visits vertical = Trace(WarpKind::VerticalExpand, size, 100, 100, 50, 15);
     EXPECT_EQ(RowsOf(vertical, 100), Range(50, 150));
     EXPECT_EQ(RowsOf(vertical, 149), Range(90, 110));
     EXPECT_TRUE(RowsOf(vertical, 150).empty());
-    const Visits twist = Trace(WarpKind::Sphericalyouxuan, QSize(400, 400), 200, 200, 100, 10);
+    const Visits twist = Trace(WarpKind::TwistRight, QSize(400, 400), 200, 200, 100, 10);
     EXPECT_EQ(RowsOf(twist, 230), Range(106, 294));
 }
 
 TEST(WarpRows, SphericalWarpsStayInsideTheDiscAndOffTheCentre)
 {
-    for (WarpKind kind : {WarpKind::Sphericalpengzhang, WarpKind::Sphericalshousuo, WarpKind::Sphericalyouxuan,
-                          WarpKind::Sphericalzuoxuan}) {
+    for (WarpKind kind : {WarpKind::SphericalExpand, WarpKind::SphericalShrink, WarpKind::TwistRight,
+                          WarpKind::TwistLeft}) {
         const Visits v = Trace(kind, QSize(300, 300), 100, 100, 50, 15);
         EXPECT_FALSE(v.count({100, 100}));
         for (const auto& [p, visit] : v) {
@@ -217,8 +217,8 @@ TEST(WarpRows, SphericalWarpsStayInsideTheDiscAndOffTheCentre)
 TEST(WarpRows, CentreAndOutsideKeepTheirColours)
 {
     const QImage src = NoisePicture(300, 300, 3);
-    for (WarpKind kind : {WarpKind::Sphericalpengzhang, WarpKind::Sphericalshousuo, WarpKind::Sphericalyouxuan,
-                          WarpKind::Sphericalzuoxuan}) {
+    for (WarpKind kind : {WarpKind::SphericalExpand, WarpKind::SphericalShrink, WarpKind::TwistRight,
+                          WarpKind::TwistLeft}) {
         QImage dst = src.copy();
         WarpProgress none;
         ApplyWarp(kind, src, dst, QPoint(0, 0), 100, 100, 50, 15, none);
@@ -245,8 +245,8 @@ TEST(WarpRows, StretchesKeepTheLineThroughTheClickWhereItMapsToItself)
         ApplyWarp(kind, src, dst, QPoint(0, 0), 100, 100, 50, 15, none);
         return dst;
     };
-    const QImage ve = run(WarpKind::Verticalpengzhang), he = run(WarpKind::Horizontalpengzhang);
-    const QImage vs = run(WarpKind::Verticalshousuo), hs = run(WarpKind::Horizontalshousuo);
+    const QImage ve = run(WarpKind::VerticalExpand), he = run(WarpKind::HorizontalExpand);
+    const QImage vs = run(WarpKind::VerticalShrink), hs = run(WarpKind::HorizontalShrink);
     for (int t = 0; t < 300; ++t) {
         ASSERT_EQ(GetPixel(ve, t, 100), GetPixel(src, t, 100)) << t;
         ASSERT_EQ(GetPixel(vs, t, 100), GetPixel(src, t, 100)) << t;
@@ -254,7 +254,7 @@ TEST(WarpRows, StretchesKeepTheLineThroughTheClickWhereItMapsToItself)
         ASSERT_EQ(GetPixel(hs, 100, t), GetPixel(src, 100, t)) << t;
     }
     // Everything outside the vertical shrink's region (and off column 100) keeps its colour.
-    const Visits region = Trace(WarpKind::Verticalshousuo, src.size(), 100, 100, 50, 15);
+    const Visits region = Trace(WarpKind::VerticalShrink, src.size(), 100, 100, 50, 15);
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 300; ++x)
             if (!region.count({x, y})) {
@@ -264,10 +264,10 @@ TEST(WarpRows, StretchesKeepTheLineThroughTheClickWhereItMapsToItself)
 
 TEST(WarpRows, StretchSourcesStayInTheirColumnOrRow)
 {
-    for (WarpKind kind : {WarpKind::Verticalpengzhang, WarpKind::Verticalshousuo})
+    for (WarpKind kind : {WarpKind::VerticalExpand, WarpKind::VerticalShrink})
         for (const auto& [p, v] : Trace(kind, QSize(300, 300), 100, 100, 50, 15))
             ASSERT_EQ(v.sx, double(p.first));
-    for (WarpKind kind : {WarpKind::Horizontalpengzhang, WarpKind::Horizontalshousuo})
+    for (WarpKind kind : {WarpKind::HorizontalExpand, WarpKind::HorizontalShrink})
         for (const auto& [p, v] : Trace(kind, QSize(300, 300), 100, 100, 50, 15))
             ASSERT_EQ(v.sy, double(p.second));
 }
@@ -278,13 +278,13 @@ TEST(WarpRows, TheLastColumnTakesTheColoursOfTheOneBefore)
     const QImage src = NoisePicture(120, 200, 5);
     QImage dst = src.copy();
     WarpProgress none;
-    ApplyWarp(WarpKind::Verticalpengzhang, src, dst, QPoint(0, 0), 110, 100, 50, 15, none);
+    ApplyWarp(WarpKind::VerticalExpand, src, dst, QPoint(0, 0), 110, 100, 50, 15, none);
     int checked = 0;
-    for (const auto& [p, v] : Trace(WarpKind::Verticalpengzhang, src.size(), 110, 100, 50, 15)) {
+    for (const auto& [p, v] : Trace(WarpKind::VerticalExpand, src.size(), 110, 100, 50, 15)) {
         if (p.first != 119)
             continue;
         double x = 118, y = v.sy;
-        ASSERT_EQ(GetPixel(dst, 119, p.second), xiangsujuhe(x, y, src)) << p.second;
+        ASSERT_EQ(GetPixel(dst, 119, p.second), SampleBilinear(x, y, src)) << p.second;
         ++checked;
     }
     EXPECT_GT(checked, 50);
@@ -293,7 +293,7 @@ TEST(WarpRows, TheLastColumnTakesTheColoursOfTheOneBefore)
 TEST(WarpRows, NoRealSourceLeavesThePixel)
 {
     // r 4, d 3: R = 25/6; the vertical expand's rim rows lie outside the sphere.
-    const Visits v = Trace(WarpKind::Verticalpengzhang, QSize(20, 20), 10, 10, 4, 3);
+    const Visits v = Trace(WarpKind::VerticalExpand, QSize(20, 20), 10, 10, 4, 3);
     EXPECT_FALSE(v.count({13, 13}));  // dx 3, dy 3: R^2 - 18 < 0
     EXPECT_TRUE(v.count({13, 12}));
     for (const auto& [p, visit] : v)
@@ -308,11 +308,11 @@ TEST(WarpProgressSteps, CountColumnsOrRows)
         WarpKind kind;
         int r, d, steps;
     } cases[] = {
-        {WarpKind::Sphericalpengzhang, 50, 15, 196}, {WarpKind::Sphericalshousuo, 50, 15, 98},
-        {WarpKind::Sphericalyouxuan, 100, 10, 396},  {WarpKind::Sphericalzuoxuan, 100, 10, 396},
-        {WarpKind::Verticalpengzhang, 50, 15, 99},   {WarpKind::Horizontalpengzhang, 50, 15, 99},
-        {WarpKind::Verticalshousuo, 50, 15, 98},     {WarpKind::Horizontalshousuo, 50, 15, 98},
-        {WarpKind::Verticalpengzhang, 1, 1, 1},      {WarpKind::Sphericalpengzhang, 1, 1, 0},
+        {WarpKind::SphericalExpand, 50, 15, 196}, {WarpKind::SphericalShrink, 50, 15, 98},
+        {WarpKind::TwistRight, 100, 10, 396},  {WarpKind::TwistLeft, 100, 10, 396},
+        {WarpKind::VerticalExpand, 50, 15, 99},   {WarpKind::HorizontalExpand, 50, 15, 99},
+        {WarpKind::VerticalShrink, 50, 15, 98},     {WarpKind::HorizontalShrink, 50, 15, 98},
+        {WarpKind::VerticalExpand, 1, 1, 1},      {WarpKind::SphericalExpand, 1, 1, 0},
     };
     const QImage src = NoisePicture(50, 50, 6);
     for (const auto& c : cases)

@@ -99,7 +99,7 @@ QImage PlainWarp(WarpKind kind, const QImage& src, int a, int b, int r, int d, S
     const double c = R - d;
     auto w = [&](int X) { return std::sqrt(double(r) * r - double(X - a) * (X - a)); };
     switch (kind) {
-    case WarpKind::Sphericalpengzhang: {
+    case WarpKind::SphericalExpand: {
         auto pixel = [&](int X, int Y) {
             const double dx = X - a, dy = Y - b;
             const double S = std::sqrt(R * R - dx * dx - dy * dy);
@@ -132,9 +132,9 @@ QImage PlainWarp(WarpKind kind, const QImage& src, int a, int b, int r, int d, S
         }
         break;
     }
-    case WarpKind::Sphericalshousuo:
-    case WarpKind::Verticalshousuo:
-    case WarpKind::Horizontalshousuo: {
+    case WarpKind::SphericalShrink:
+    case WarpKind::VerticalShrink:
+    case WarpKind::HorizontalShrink: {
         for (int X = a - r + 1; X <= a + r - 1; ++X) {
             if (X == a)
                 continue;
@@ -148,39 +148,39 @@ QImage PlainWarp(WarpKind kind, const QImage& src, int a, int b, int r, int d, S
                 const double dy = Y - b;
                 const double L2 = std::sqrt(c * c + dy * dy);
                 const double m = c * R / (L1 * L2);
-                const double sx = kind == WarpKind::Verticalshousuo ? X : a + dx * m;
-                const double sy = kind == WarpKind::Horizontalshousuo ? Y : b + dy * m;
+                const double sx = kind == WarpKind::VerticalShrink ? X : a + dx * m;
+                const double sy = kind == WarpKind::HorizontalShrink ? Y : b + dy * m;
                 Blend(dst, src, X, Y, sx, sy);
             }
             ++steps.steps;
         }
-        if (kind != WarpKind::Verticalshousuo)
+        if (kind != WarpKind::VerticalShrink)
             for (int X = a - r + 1; X <= a + r - 1; ++X) {
                 if (X == a)
                     continue;
                 const double dx = X - a;
                 const double sx = a + dx * R / std::sqrt(c * c + dx * dx);
-                if (kind == WarpKind::Sphericalshousuo)
+                if (kind == WarpKind::SphericalShrink)
                     Nearest(dst, src, X, b, sx, b);
                 else
                     Blend(dst, src, X, b, sx, b);
             }
-        if (kind != WarpKind::Horizontalshousuo)
+        if (kind != WarpKind::HorizontalShrink)
             for (int Y = b - r + 1; Y <= b + r - 1; ++Y) {
                 if (Y == b)
                     continue;
                 const double dy = Y - b;
                 const double sy = b + dy * R / std::sqrt(c * c + dy * dy);
-                if (kind == WarpKind::Sphericalshousuo)
+                if (kind == WarpKind::SphericalShrink)
                     Nearest(dst, src, a, Y, a, sy);
                 else
                     Blend(dst, src, a, Y, a, sy);
             }
         break;
     }
-    case WarpKind::Sphericalyouxuan:
-    case WarpKind::Sphericalzuoxuan: {
-        const double sign = kind == WarpKind::Sphericalyouxuan ? 1 : -1;
+    case WarpKind::TwistRight:
+    case WarpKind::TwistLeft: {
+        const double sign = kind == WarpKind::TwistRight ? 1 : -1;
         const double Rt = ((r / 2.0) * (r / 2.0) + double(d) * d) / (2.0 * d);
         auto pixel = [&](int X, int Y) {
             const double dx = X - a, dy = Y - b;
@@ -207,14 +207,14 @@ QImage PlainWarp(WarpKind kind, const QImage& src, int a, int b, int r, int d, S
         }
         break;
     }
-    case WarpKind::Verticalpengzhang:
+    case WarpKind::VerticalExpand:
         for (int X = a - r + 1; X <= a + r - 1; ++X, ++steps.steps)
             for (int Y = R0(b - w(X)); Y <= R0(b + w(X)); ++Y) {
                 const double dx = X - a, dy = Y - b;
                 Blend(dst, src, X, Y, X, b + dy * c / std::sqrt(R * R - dx * dx - dy * dy));
             }
         break;
-    case WarpKind::Horizontalpengzhang:
+    case WarpKind::HorizontalExpand:
         for (int Y = b - r + 1; Y <= b + r - 1; ++Y, ++steps.steps) {
             const double wr = std::sqrt(double(r) * r - double(Y - b) * (Y - b));
             for (int X = R0(a - wr); X <= R0(a + wr); ++X) {
@@ -337,10 +337,10 @@ QImage PlainSmear(const QImage& src, int cx, int cy, int qx, int qy, int B, Step
     return ::testing::AssertionSuccess();
 }
 
-constexpr WarpKind kAllKinds[] = {WarpKind::Sphericalpengzhang, WarpKind::Sphericalshousuo,
-                                  WarpKind::Sphericalyouxuan,   WarpKind::Sphericalzuoxuan,
-                                  WarpKind::Verticalpengzhang,  WarpKind::Verticalshousuo,
-                                  WarpKind::Horizontalpengzhang, WarpKind::Horizontalshousuo};
+constexpr WarpKind kAllKinds[] = {WarpKind::SphericalExpand, WarpKind::SphericalShrink,
+                                  WarpKind::TwistRight,   WarpKind::TwistLeft,
+                                  WarpKind::VerticalExpand,  WarpKind::VerticalShrink,
+                                  WarpKind::HorizontalExpand, WarpKind::HorizontalShrink};
 
 // ---- Tests --------------------------------------------------------------------------------
 
@@ -612,15 +612,15 @@ TEST(WarpInputs, SharedAndSameDestinationReadTheUntouchedSource)
     const QImage src = NoisePicture(61, 47, 80);
     QImage expected = src.copy();
     WarpProgress none;
-    ApplyWarp(WarpKind::Sphericalyouxuan, src, expected, QPoint(0, 0), 30, 23, 20, 5, none);
+    ApplyWarp(WarpKind::TwistRight, src, expected, QPoint(0, 0), 30, 23, 20, 5, none);
 
     QImage shared = src;  // shares pixels until written
-    ApplyWarp(WarpKind::Sphericalyouxuan, src, shared, QPoint(0, 0), 30, 23, 20, 5, none);
+    ApplyWarp(WarpKind::TwistRight, src, shared, QPoint(0, 0), 30, 23, 20, 5, none);
     EXPECT_EQ(shared, expected);
     EXPECT_TRUE(SamePixels(src, NoisePicture(61, 47, 80)));
 
     QImage same = src.copy();
-    ApplyWarp(WarpKind::Sphericalyouxuan, same, same, QPoint(0, 0), 30, 23, 20, 5, none);
+    ApplyWarp(WarpKind::TwistRight, same, same, QPoint(0, 0), 30, 23, 20, 5, none);
     EXPECT_EQ(same, expected);
 }
 
@@ -630,23 +630,23 @@ TEST(WarpInputs, BadArgumentsThrowAndChangeNothing)
     QImage dst = src.copy();
     WarpProgress none;
     const QPoint o(0, 0);
-    EXPECT_THROW(ApplyWarp(WarpKind::Sphericalpengzhang, src, dst, o, 5, 5, -1, 3, none), std::invalid_argument);
-    EXPECT_THROW(ApplyWarp(WarpKind::Sphericalpengzhang, src, dst, o, 5, 5, 10, -3, none), std::invalid_argument);
-    EXPECT_THROW(ApplyWarp(WarpKind::Sphericalpengzhang, src, dst, o, 5, 5, kMaxWarpRadius + 1, 3, none),
+    EXPECT_THROW(ApplyWarp(WarpKind::SphericalExpand, src, dst, o, 5, 5, -1, 3, none), std::invalid_argument);
+    EXPECT_THROW(ApplyWarp(WarpKind::SphericalExpand, src, dst, o, 5, 5, 10, -3, none), std::invalid_argument);
+    EXPECT_THROW(ApplyWarp(WarpKind::SphericalExpand, src, dst, o, 5, 5, kMaxWarpRadius + 1, 3, none),
                  std::invalid_argument);
-    EXPECT_THROW(ApplyWarp(WarpKind::Verticalshousuo, src, dst, o, kMaxWarpCoordinate + 1, 5, 10, 3, none),
+    EXPECT_THROW(ApplyWarp(WarpKind::VerticalShrink, src, dst, o, kMaxWarpCoordinate + 1, 5, 10, 3, none),
                  std::invalid_argument);
-    EXPECT_THROW(ApplyWarp(WarpKind::Verticalshousuo, QImage(), dst, o, 5, 5, 10, 3, none), std::invalid_argument);
+    EXPECT_THROW(ApplyWarp(WarpKind::VerticalShrink, QImage(), dst, o, 5, 5, 10, 3, none), std::invalid_argument);
     QImage other(20, 20, QImage::Format_RGB32);
     other.fill(0);
-    EXPECT_THROW(ApplyWarp(WarpKind::Horizontalpengzhang, other, dst, o, 5, 5, 10, 3, none), std::invalid_argument);
-    EXPECT_THROW(ApplyWarp(WarpKind::Horizontalpengzhang, src, other, o, 5, 5, 10, 3, none), std::invalid_argument);
+    EXPECT_THROW(ApplyWarp(WarpKind::HorizontalExpand, other, dst, o, 5, 5, 10, 3, none), std::invalid_argument);
+    EXPECT_THROW(ApplyWarp(WarpKind::HorizontalExpand, src, other, o, 5, 5, 10, 3, none), std::invalid_argument);
     EXPECT_THROW(ApplySmear(src, dst, o, 5, 5, 9, 9, -2, none), std::invalid_argument);
     EXPECT_THROW(ApplySmear(src, dst, o, 5, 5, kMaxWarpCoordinate + 1, 9, 20, none), std::invalid_argument);
     EXPECT_TRUE(SamePixels(src, dst));
 
     QImage empty;  // a null destination has nothing to write
-    EXPECT_EQ(ApplyWarp(WarpKind::Sphericalshousuo, src, empty, QPoint(0, 0), 5, 5, 10, 3, none), 0);
+    EXPECT_EQ(ApplyWarp(WarpKind::SphericalShrink, src, empty, QPoint(0, 0), 5, 5, 10, 3, none), 0);
     EXPECT_TRUE(empty.isNull());
 }
 

@@ -40,7 +40,7 @@ TEST_P(SamplerPositions, ClampsAndReadsTheRightPixels)
     const SampleCase& c = GetParam();
     const QImage pic = CoordinatePicture(10, 8);
     double x = c.x, y = c.y;
-    const TColor got = xiangsujuhe(x, y, pic);
+    const TColor got = SampleBilinear(x, y, pic);
     EXPECT_DOUBLE_EQ(x, c.wantX);
     EXPECT_DOUBLE_EQ(y, c.wantY);
     EXPECT_EQ(GetRValue(got), c.wantR);
@@ -80,7 +80,7 @@ TEST_P(SamplerTies, RoundsHalvesToEvenInExtendedPrecision)
     SetPixel(pic, x0, 3, RGBColor(c.left, c.left, c.left));
     SetPixel(pic, x0 + 1, 3, RGBColor(c.right, c.right, c.right));
     double x = c.x, y = 3.0;
-    const TColor got = xiangsujuhe(x, y, pic);
+    const TColor got = SampleBilinear(x, y, pic);
     EXPECT_EQ(GetRValue(got), c.want);
     EXPECT_EQ(GetGValue(got), c.want);
     EXPECT_EQ(GetBValue(got), c.want);
@@ -109,7 +109,7 @@ TEST(Sampler, BlendsBothRowsAndColumns)
     SetPixel(pic, 0, 1, RGBColor(200, 0, 0));
     SetPixel(pic, 1, 1, RGBColor(40, 0, 0));
     double x = 0.25, y = 0.5;
-    EXPECT_EQ(GetRValue(xiangsujuhe(x, y, pic)), 92);
+    EXPECT_EQ(GetRValue(SampleBilinear(x, y, pic)), 92);
 }
 
 TEST(Sampler, AgreesWithTheExtendedBlendEverywhere)
@@ -130,7 +130,7 @@ TEST(Sampler, AgreesWithTheExtendedBlendEverywhere)
             y = steps(rng) / 16.0;
         }
         double x1 = x, y1 = y, x2 = x, y2 = y;
-        const TColor fast = xiangsujuhe(x1, y1, pic);
+        const TColor fast = SampleBilinear(x1, y1, pic);
         const TColor exact = detail::Sample(x2, y2, pic, detail::Precision::Extended);
         ASSERT_EQ(fast, exact) << "at " << x << ", " << y;
         ASSERT_EQ(x1, x2);
@@ -141,7 +141,7 @@ TEST(Sampler, AgreesWithTheExtendedBlendEverywhere)
 }
 
 // The sampler's run forms (portable and, where the processor has it, AVX2) write exactly what
-// xiangsujuhe gives for each position, along columns and rows, skip positions that are no
+// SampleBilinear gives for each position, along columns and rows, skip positions that are no
 // number, and write nothing else.
 TEST(Sampler, RunFormsMatchTheSinglePixelSampler)
 {
@@ -174,7 +174,7 @@ TEST(Sampler, RunFormsMatchTheSinglePixelSampler)
                 TColor want = clWhite;
                 if (!std::isnan(xs[size_t(j)]) && !std::isnan(ys[size_t(j)])) {
                     double sx = xs[size_t(j)], sy = ys[size_t(j)];
-                    want = xiangsujuhe(sx, sy, src);
+                    want = SampleBilinear(sx, sy, src);
                     ++expectedWritten;
                 }
                 ASSERT_EQ(GetPixel(portable, x, y), want) << j;
@@ -238,7 +238,7 @@ TEST(Sampler, TinyPicturesGiveTheirOnePixelOrLine)
     SetPixel(one, 0, 0, RGBColor(1, 2, 3));
     for (double v : {-5.0, 0.0, 0.4, 3.0}) {
         double x = v, y = v;
-        EXPECT_EQ(xiangsujuhe(x, y, one), RGBColor(1, 2, 3));
+        EXPECT_EQ(SampleBilinear(x, y, one), RGBColor(1, 2, 3));
         EXPECT_EQ(x, 0.0);
         EXPECT_EQ(y, 0.0);
     }
@@ -247,24 +247,24 @@ TEST(Sampler, TinyPicturesGiveTheirOnePixelOrLine)
     SetPixel(column, 0, 0, RGBColor(10, 0, 0));
     SetPixel(column, 0, 1, RGBColor(20, 0, 0));
     double x = 7, y = 0.25;
-    EXPECT_EQ(GetRValue(xiangsujuhe(x, y, column)), 12);  // 12.5 goes to 12
+    EXPECT_EQ(GetRValue(SampleBilinear(x, y, column)), 12);  // 12.5 goes to 12
     EXPECT_EQ(x, 0.0);
     QImage row = NewPicture(3, 1);
     SetPixel(row, 0, 0, RGBColor(0, 50, 0));
     SetPixel(row, 1, 0, RGBColor(0, 30, 0));
     x = 0.5;
     y = 2;
-    EXPECT_EQ(GetGValue(xiangsujuhe(x, y, row)), 40);
+    EXPECT_EQ(GetGValue(SampleBilinear(x, y, row)), 40);
     EXPECT_EQ(y, 0.0);
 }
 
 TEST(Sampler, RefusesPicturesItCannotRead)
 {
     double x = 0, y = 0;
-    EXPECT_THROW(xiangsujuhe(x, y, QImage()), std::invalid_argument);
+    EXPECT_THROW(SampleBilinear(x, y, QImage()), std::invalid_argument);
     QImage other(4, 4, QImage::Format_RGB32);
     other.fill(0);
-    EXPECT_THROW(xiangsujuhe(x, y, other), std::invalid_argument);
+    EXPECT_THROW(SampleBilinear(x, y, other), std::invalid_argument);
 }
 
 }  // namespace

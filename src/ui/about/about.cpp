@@ -4,7 +4,7 @@
 
 namespace pf {
 
-QString TAbout_us::MemoText()
+QString AboutBox::AboutText()
 {
     return QStringList{
         "Product: Pullface",
@@ -40,32 +40,32 @@ QString TAbout_us::MemoText()
     }.join('\n');
 }
 
-TAbout_us::TAbout_us(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName("About_us");
     setWindowTitle(QStringLiteral("关于我们"));
     setModal(false);
     move(317, 54);
     setFixedSize(438, 346);
-    Panel3 = new QFrame(this);
-    Panel3->setFrameShape(QFrame::StyledPanel);
-    Panel3->setGeometry(6, 4, 425, 337);
-    Image3 = new QLabel(Panel3);
-    Image3->setGeometry(192, 32, 32, 32);
-    Image3->setPixmap(AppIcon().pixmap(32, 32));
-    Memo1 = new QPlainTextEdit(Panel3);
-    Memo1->setGeometry(48, 80, 321, 193);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette pal = Memo1->palette();
+    frame = new QFrame(this);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setGeometry(6, 4, 425, 337);
+    iconLabel = new QLabel(frame);
+    iconLabel->setGeometry(192, 32, 32, 32);
+    iconLabel->setPixmap(AppIcon().pixmap(32, 32));
+    aboutText = new QPlainTextEdit(frame);
+    aboutText->setGeometry(48, 80, 321, 193);
+    aboutText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette pal = aboutText->palette();
     pal.setColor(QPalette::Base, pal.color(QPalette::Midlight));
-    Memo1->setPalette(pal);
-    Memo1->setPlainText(MemoText());
-    Label6 = new QLabel(QStringLiteral("Have fun with it!"), Panel3);
-    Label6->move(168, 288);
-    Label6->adjustSize();
-    Label7 = new QLabel("https://pullface.org/", Panel3);
-    Label7->move(128, 304);
-    Label7->adjustSize();
+    aboutText->setPalette(pal);
+    aboutText->setPlainText(AboutText());
+    greetingLabel = new QLabel(QStringLiteral("Have fun with it!"), frame);
+    greetingLabel->move(168, 288);
+    greetingLabel->adjustSize();
+    homePageLabel = new QLabel("https://pullface.org/", frame);
+    homePageLabel->move(128, 304);
+    homePageLabel->adjustSize();
 }
 
 }  // namespace pf

@@ -8,18 +8,18 @@
 
 namespace pf {
 
-class TAbout_us : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TAbout_us(QWidget* parent = nullptr);
+    explicit AboutBox(QWidget* parent = nullptr);
 
-    QFrame* Panel3 = nullptr;
-    QLabel* Image3 = nullptr;   // the program's icon, 32 x 32
-    QPlainTextEdit* Memo1 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
+    QFrame* frame = nullptr;
+    QLabel* iconLabel = nullptr;   // the program's icon, 32 x 32
+    QPlainTextEdit* aboutText = nullptr;
+    QLabel* greetingLabel = nullptr;
+    QLabel* homePageLabel = nullptr;
 
-    static QString MemoText();
+    static QString AboutText();
 };
 
 }  // namespace pf

@@ -1,11 +1,11 @@
 // Printing the picture on one page and handing it to the mail program.
 #include "editor/print_layout.h"
-#include "picture/formats/formats.h"
+#include "files/formats.h"
 #include "platform/mail.h"
 #include "ui/dialogs.h"
 #include "editor/document.h"
 #include "ui/jobs.h"
-#include "ui/main/form1.h"
+#include "ui/main/main_window.h"
 #include "ui/messages.h"
 
 #include <QDir>
@@ -17,14 +17,14 @@
 
 namespace pf {
 
-const char* const TForm1::DownloadPage = "https://pullface.org/download.html";
+const char* const MainWindow::DownloadPage = "https://pullface.org/download.html";
 
-void TForm1::SpeedButton16Click()
+void MainWindow::SpeedButton16Click()
 {
     jobs_->whenIdle([this] { Print(); });
 }
 
-void TForm1::Print()
+void MainWindow::Print()
 {
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     if (!RunPrintDialog(this, *printer))
@@ -48,7 +48,7 @@ void TForm1::Print()
     jobs_->start(std::move(job));
 }
 
-QString TForm1::MailAttachmentBase()
+QString MainWindow::MailAttachmentBase()
 {
     // The program's own folder is not writable on Linux: the attachment lives in the user's cache.
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
@@ -57,12 +57,12 @@ QString TForm1::MailAttachmentBase()
     return QDir(folder).filePath("mywork");
 }
 
-void TForm1::SpeedButton1Click()
+void MainWindow::SpeedButton1Click()
 {
     jobs_->whenIdle([this] { Mail(); });
 }
 
-void TForm1::Mail()
+void MainWindow::Mail()
 {
     // The attachment is written away from the window; the mail program is started once it is.
     const QString attachment = MailAttachmentBase() + ".jpg";

@@ -2,7 +2,7 @@
 #include "editor/document.h"
 #include "picture/picture.h"
 #include "ui/jobs.h"
-#include "ui/main/form1.h"
+#include "ui/main/main_window.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -13,7 +13,7 @@ namespace pf {
 namespace {
 
 // Select mode is over: the select button comes up and crop can't act.
-void PressCropButton(TForm1* f)
+void PressCropButton(MainWindow* f)
 {
     f->SpeedButton2->setChecked(false);
     f->SpeedButton11->setEnabled(false);
@@ -21,7 +21,7 @@ void PressCropButton(TForm1* f)
 
 }  // namespace
 
-void TForm1::SpeedButton2Click()
+void MainWindow::SpeedButton2Click()
 {
     if (doc_->selectMode) {
         doc_->selectMode = false;
@@ -35,12 +35,12 @@ void TForm1::SpeedButton2Click()
     SpeedButton2->setChecked(doc_->selectMode);
 }
 
-void TForm1::SpeedButton11Click()
+void MainWindow::SpeedButton11Click()
 {
     jobs_->whenIdle([this] { Crop(); });
 }
 
-void TForm1::Crop()
+void MainWindow::Crop()
 {
     emit selectionDropped();
     // The selection is clipped to the picture; a selection with nothing inside crops nothing.
@@ -56,14 +56,14 @@ void TForm1::Crop()
     emit signCursorWanted();
 }
 
-void TForm1::Action6Execute()
+void MainWindow::Action6Execute()
 {
     if (!action(6)->isEnabled())
         return;
     jobs_->whenIdle([this] { Copy(); });
 }
 
-void TForm1::Copy()
+void MainWindow::Copy()
 {
     const QImage part = CopySelection(doc_->picture(), doc_->selLeft, doc_->selTop, doc_->selRight, doc_->selBottom);
     if (part.isNull())
@@ -71,12 +71,12 @@ void TForm1::Copy()
     QGuiApplication::clipboard()->setImage(part);
 }
 
-void TForm1::Action9Execute()
+void MainWindow::Action9Execute()
 {
     jobs_->whenIdle([this] { Paste(); });
 }
 
-void TForm1::Paste()
+void MainWindow::Paste()
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QImage pasted;

@@ -24,9 +24,9 @@ namespace pf {
 
 // Paints the band and the brush outline over the picture; never part of the picture and
 // transparent to the mouse.
-class TOverlay : public QWidget {
+class Overlay : public QWidget {
 public:
-    explicit TOverlay(TWork_area* owner, QWidget* parent) : QWidget(parent), owner_(owner)
+    explicit Overlay(WorkArea* owner, QWidget* parent) : QWidget(parent), owner_(owner)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -38,15 +38,15 @@ protected:
     {
         QPainter p(this);
         if (bandShown) {
-            const auto& r = owner_->Rect1;
-            for (const AntsPixel& px : AntsWalk(QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)), owner_->AntsPhase)) {
+            const auto& r = owner_->band;
+            for (const AntsPixel& px : AntsWalk(QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)), owner_->antsPhase)) {
                 p.setPen(px.white ? Qt::white : Qt::black);
                 p.drawPoint(px.p);
             }
         }
         if (owner_->strokeShown_) {
             p.setPen(QPen(QColor(255, 255, 255, 200), 3));
-            const QPoint a = QPoint(owner_->pointer.downX, owner_->pointer.downY) + owner_->Image1->pos();
+            const QPoint a = QPoint(owner_->pointer.downX, owner_->pointer.downY) + owner_->pictureView->pos();
             p.drawLine(a, owner_->strokeEnd_);
             p.setPen(QPen(Qt::black, 1, Qt::DashLine));
             p.drawLine(a, owner_->strokeEnd_);
@@ -54,12 +54,12 @@ protected:
         if (owner_->brushShown) {
             p.setPen(QPen(Qt::black, 1));
             p.setBrush(Qt::NoBrush);
-            p.drawEllipse(owner_->BrushRect);
+            p.drawEllipse(owner_->brushRect);
         }
     }
 
 private:
-    TWork_area* owner_;
+    WorkArea* owner_;
 };
 
 QRect OrderRect(QPoint a, QPoint b)
@@ -89,7 +89,7 @@ std::vector<AntsPixel> AntsWalk(const QRect& band, unsigned char phase)
     return out;
 }
 
-TWork_area::TWork_area(Document* document, ToolSettings* tools, ProgressDisplay* progress, Jobs* jobs, QWidget* parent)
+WorkArea::WorkArea(Document* document, ToolSettings* tools, ProgressDisplay* progress, Jobs* jobs, QWidget* parent)
     : QMdiSubWindow(parent), doc_(document), tools_(tools), progress_(progress), jobs_(jobs)
 {
     setObjectName("Work_area");
@@ -99,107 +99,107 @@ TWork_area::TWork_area(Document* document, ToolSettings* tools, ProgressDisplay*
     scroll->setWidgetResizable(false);
     scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     scroll->setFrameShape(QFrame::NoFrame);
-    Image1 = new TImage(doc_);
-    Image1->setObjectName("Image1");
-    Image1->resize(DisplaySize(doc_->picture().size(), doc_->zoomPercent()));
-    Image1->setHintText("Click or Keep Down");
-    scroll->setWidget(Image1);
+    pictureView = new PictureView(doc_);
+    pictureView->setObjectName("Image1");
+    pictureView->resize(DisplaySize(doc_->picture().size(), doc_->zoomPercent()));
+    pictureView->setHintText("Click or Keep Down");
+    scroll->setWidget(pictureView);
     setWidget(scroll);
-    overlay_ = new TOverlay(this, scroll->viewport());
+    overlay_ = new Overlay(this, scroll->viewport());
     overlay_->setGeometry(scroll->viewport()->rect());
     overlay_->raise();
     scroll->viewport()->installEventFilter(this);
     resize(615, 506);
     setWindowIcon(AppIcon());
 
-    connect(Image1, &TImage::mouseDown, this, [this](Qt::MouseButton b, Qt::MouseButtons s, int x, int y) {
-        Guard([&] { Image1MouseDown(b, s, x, y); });
+    connect(pictureView, &PictureView::mouseDown, this, [this](Qt::MouseButton b, Qt::MouseButtons s, int x, int y) {
+        Guard([&] { pictureMouseDown(b, s, x, y); });
     });
-    connect(Image1, &TImage::mouseMove, this, [this](Qt::MouseButtons s, int x, int y) {
+    connect(pictureView, &PictureView::mouseMove, this, [this](Qt::MouseButtons s, int x, int y) {
         if (confinement.active()) {
             // Keep the pointer, and the band's corner, on the picture while selecting.
-            QPoint g = confinement.keepInside(Image1->mapToGlobal(QPoint(x, y)));
-            QPoint c = Image1->mapFromGlobal(g);
+            QPoint g = confinement.keepInside(pictureView->mapToGlobal(QPoint(x, y)));
+            QPoint c = pictureView->mapFromGlobal(g);
             x = c.x();
             y = c.y();
         }
-        Guard([&] { Image1MouseMove(s, x, y); });
+        Guard([&] { pictureMouseMove(s, x, y); });
     });
-    connect(Image1, &TImage::mouseUp, this, [this](Qt::MouseButton b, Qt::MouseButtons s, int x, int y, bool inside) {
+    connect(pictureView, &PictureView::mouseUp, this, [this](Qt::MouseButton b, Qt::MouseButtons s, int x, int y, bool inside) {
         // The click comes before the button-up, and only for a release over the picture.
         if (b == Qt::LeftButton && inside)
-            Guard([&] { Image1Click(); });
-        Guard([&] { Image1MouseUp(b, s, x, y); });
+            Guard([&] { pictureClick(); });
+        Guard([&] { pictureMouseUp(b, s, x, y); });
     });
-    connect(Image1, &TImage::entered, this, [this] { pointer.mouseInside = true; });
-    connect(Image1, &TImage::left, this, [this] {
+    connect(pictureView, &PictureView::entered, this, [this] { pointer.mouseInside = true; });
+    connect(pictureView, &PictureView::left, this, [this] {
         pointer.mouseInside = false;
-        RemoveTheBrush();   // the circle belongs to the pointer over the picture
+        eraseBrush();   // the circle belongs to the pointer over the picture
     });
     // The picture shown follows the document: written parts are repainted, a new picture or
     // zoom resizes the control to the picture's display size (the brush circle, drawn for the
     // old picture or scale, goes).
-    connect(doc_, &Document::pictureChanged, Image1, &TImage::repaintPicture);
+    connect(doc_, &Document::pictureChanged, pictureView, &PictureView::repaintPicture);
     connect(doc_, &Document::pictureReplaced, this, [this] {
-        RemoveTheBrush();
-        Image1->resize(DisplaySize(doc_->picture().size(), doc_->zoomPercent()));
-        Image1->update();
+        eraseBrush();
+        pictureView->resize(DisplaySize(doc_->picture().size(), doc_->zoomPercent()));
+        pictureView->update();
     });
-    connect(doc_, &Document::zoomChanged, this, &TWork_area::FollowZoom);
-    connect(tools_, &ToolSettings::toolChosen, this, &TWork_area::ToolChosen);
+    connect(doc_, &Document::zoomChanged, this, &WorkArea::FollowZoom);
+    connect(tools_, &ToolSettings::toolChosen, this, &WorkArea::ToolChosen);
     // The held button repeats the warp; a repeat falling while a job runs is left out, so that
     // repeats never pile up behind a long warp.
-    connect(&Timer1, &QTimer::timeout, this, [this] {
+    connect(&repeatTimer, &QTimer::timeout, this, [this] {
         if (!jobs_->busy())
-            Guard([this] { Timer1Timer(); });
+            Guard([this] { repeatWarp(); });
     });
-    connect(&Timer2, &QTimer::timeout, this, &TWork_area::Timer2Timer);
+    connect(&antsTimer, &QTimer::timeout, this, &WorkArea::crawlAnts);
     // Only actions of the user reach here; scrolling set by the program does not.
     connect(HorzScrollBar(), &QScrollBar::actionTriggered, this, [this](int) { UserScrolled(); });
     connect(VertScrollBar(), &QScrollBar::actionTriggered, this, [this](int) { UserScrolled(); });
-    Timer1.setInterval(1000);
-    FormCreate();
+    repeatTimer.setInterval(1000);
+    startUp();
 }
 
-TWork_area::~TWork_area()
+WorkArea::~WorkArea()
 {
     qApp->removeEventFilter(this);
 }
 
-QScrollBar* TWork_area::HorzScrollBar() const { return scroll->horizontalScrollBar(); }
-QScrollBar* TWork_area::VertScrollBar() const { return scroll->verticalScrollBar(); }
+QScrollBar* WorkArea::HorzScrollBar() const { return scroll->horizontalScrollBar(); }
+QScrollBar* WorkArea::VertScrollBar() const { return scroll->verticalScrollBar(); }
 
-void TWork_area::FormCreate()
+void WorkArea::startUp()
 {
-    Rect1 = {};
-    AntsPhase = 128;
-    Timer2.setInterval(100);
-    Timer2.start();
+    band = {};
+    antsPhase = 128;
+    antsTimer.setInterval(100);
+    antsTimer.start();
 }
 
-void TWork_area::FormShow()
+void WorkArea::firstShow()
 {
-    BrushRect = QRect(QPoint(-200, -200), QPoint(-200, -200));
+    brushRect = QRect(QPoint(-200, -200), QPoint(-200, -200));
     qApp->installEventFilter(this);   // the wheel over the picture zooms, whoever has the focus
 }
 
-void TWork_area::showEvent(QShowEvent* e)
+void WorkArea::showEvent(QShowEvent* e)
 {
     QMdiSubWindow::showEvent(e);
     if (!shown_) {
         shown_ = true;
-        FormShow();
+        firstShow();
     }
 }
 
-void TWork_area::closeEvent(QCloseEvent* e)
+void WorkArea::closeEvent(QCloseEvent* e)
 {
     // Closing the picture window only minimises it: the picture is never thrown away.
     e->ignore();
     showMinimized();
 }
 
-bool TWork_area::eventFilter(QObject* watched, QEvent* event)
+bool WorkArea::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == scroll->viewport() && event->type() == QEvent::Resize) {
         overlay_->setGeometry(scroll->viewport()->rect());
@@ -212,35 +212,35 @@ bool TWork_area::eventFilter(QObject* watched, QEvent* event)
         if (pointer.mouseInside) {
             // The picture point under the pointer stays under it.
             zoomAnchor_ = scroll->viewport()->mapFromGlobal(wheel->globalPosition()).toPoint();
-            WheelMessageHook(delta);
+            wheelOverPicture(delta);
             zoomAnchor_.reset();
             return true;
         }
         auto* w = static_cast<QWidget*>(watched);
         if (w == this || isAncestorOf(w)) {
-            FormMouseWheel(delta);
+            wheelTurned(delta);
             return true;
         }
     }
     return QMdiSubWindow::eventFilter(watched, event);
 }
 
-void TWork_area::FollowZoom(double zoomPercent)
+void WorkArea::FollowZoom(double zoomPercent)
 {
-    RemoveTheBrush();
+    eraseBrush();
     // The picture point at the anchor (the pointer for the wheel, else the middle of the view)
     // stays where it is on the screen.
     const QPoint anchor = zoomAnchor_.value_or(scroll->viewport()->rect().center());
-    const QPointF offset(anchor.x() - Image1->x(), anchor.y() - Image1->y());   // on the shown picture
+    const QPointF offset(anchor.x() - pictureView->x(), anchor.y() - pictureView->y());   // on the shown picture
     const double ratio = zoomPercent / shownZoom_;
     shownZoom_ = zoomPercent;
-    Image1->resize(DisplaySize(doc_->picture().size(), zoomPercent));
-    Image1->update();
+    pictureView->resize(DisplaySize(doc_->picture().size(), zoomPercent));
+    pictureView->update();
     HorzScrollBar()->setValue(int(std::lround(offset.x() * ratio - anchor.x())));
     VertScrollBar()->setValue(int(std::lround(offset.y() * ratio - anchor.y())));
 }
 
-void TWork_area::FitToWindow(bool onlyIfLarger)
+void WorkArea::FitToWindow(bool onlyIfLarger)
 {
     const QSize view = scroll->maximumViewportSize();
     const QSize picture = doc_->picture().size();
@@ -259,94 +259,94 @@ void TWork_area::FitToWindow(bool onlyIfLarger)
     zoomAnchor_.reset();
 }
 
-void TWork_area::WheelMessageHook(int delta)
+void WorkArea::wheelOverPicture(int delta)
 {
     if (delta != 0)
         emit zoomStepRequested(delta > 0 ? 0.8 : 1.25);
 }
 
-void TWork_area::FormMouseWheel(int delta)
+void WorkArea::wheelTurned(int delta)
 {
     if (delta != 0)
         emit zoomStepRequested(delta > 0 ? 0.8 : 1.25);
 }
 
-void TWork_area::UserScrolled()
+void WorkArea::UserScrolled()
 {
-    RemoveTheRect2();
+    dropBand();
     emit cropAvailable(false);
     emit copyAvailable(false);
 }
 
-void TWork_area::Image1MouseDown(Qt::MouseButton, Qt::MouseButtons shift, int X, int Y)
+void WorkArea::pictureMouseDown(Qt::MouseButton, Qt::MouseButtons shift, int X, int Y)
 {
     emit copyAvailable(false);
     if ((shift & Qt::LeftButton) && doc_->selectMode) {
         emit cropAvailable(false);
-        X += Image1->x();
-        Y += Image1->y();
-        RemoveTheRect1();
-        Rect1 = {X, Y, X, Y};
+        X += pictureView->x();
+        Y += pictureView->y();
+        eraseBand();
+        band = {X, Y, X, Y};
         ConfineCursorToImage();
         return;
     }
     if (shift & Qt::RightButton) {
-        RemoveTheRect1();
-        Rect1 = {};
+        eraseBand();
+        band = {};
         emit cropAvailable(false);
     }
     pointer.clickX = ToPicture(X, doc_->zoomPercent());
     pointer.clickY = ToPicture(Y, doc_->zoomPercent());
     if ((shift & Qt::LeftButton) && tools_->currentRow().pointer != PointerProtocol::Drag)
-        Timer1.start();
+        repeatTimer.start();
     pointer.buttonHeld = true;
     pointer.downX = X;
     pointer.downY = Y;
 }
 
-static void Pan(TWork_area* w, int X, int Y)
+static void Pan(WorkArea* w, int X, int Y)
 {
     w->HorzScrollBar()->setValue(w->HorzScrollBar()->value() + (w->pointer.downX - X));
     w->VertScrollBar()->setValue(w->VertScrollBar()->value() + (w->pointer.downY - Y));
 }
 
-void TWork_area::Image1MouseMove(Qt::MouseButtons shift, int X, int Y)
+void WorkArea::pictureMouseMove(Qt::MouseButtons shift, int X, int Y)
 {
     if (doc_->selectMode) {
         if (shift & Qt::LeftButton) {
-            const int x = X + Image1->x(), y = Y + Image1->y();
-            RemoveTheRect1();
-            Rect1.Right = x;
-            Rect1.Bottom = y;
-            DrawTheRect1();
+            const int x = X + pictureView->x(), y = Y + pictureView->y();
+            eraseBand();
+            band.Right = x;
+            band.Bottom = y;
+            drawBand();
             const int H = HorzScrollBar()->value(), V = VertScrollBar()->value();
             const double z = doc_->zoomPercent();
-            doc_->selTop = ToPicture(std::min(Rect1.Top, Rect1.Bottom) + V, z) + 1;
-            doc_->selLeft = ToPicture(std::min(Rect1.Left, Rect1.Right) + H, z) + 1;
-            doc_->selRight = ToPicture(std::max(Rect1.Left, Rect1.Right) + H, z) - 1;
-            doc_->selBottom = ToPicture(std::max(Rect1.Top, Rect1.Bottom) + V, z) - 1;
+            doc_->selTop = ToPicture(std::min(band.Top, band.Bottom) + V, z) + 1;
+            doc_->selLeft = ToPicture(std::min(band.Left, band.Right) + H, z) + 1;
+            doc_->selRight = ToPicture(std::max(band.Left, band.Right) + H, z) - 1;
+            doc_->selBottom = ToPicture(std::max(band.Top, band.Bottom) + V, z) - 1;
             // Crop and copy are offered while the band is more than one point; a band dragged
             // back onto its anchor takes them away again.
-            const bool band = Rect1.Right != Rect1.Left || Rect1.Bottom != Rect1.Top;
-            emit copyAvailable(band);
-            emit cropAvailable(band);
+            const bool dragged = band.Right != band.Left || band.Bottom != band.Top;
+            emit copyAvailable(dragged);
+            emit cropAvailable(dragged);
         }
         if ((shift & Qt::RightButton) && pointer.buttonHeld) {
-            RemoveTheRect1();
+            eraseBand();
             Pan(this, X, Y);
         }
         return;
     }
-    RemoveTheBrush();
+    eraseBrush();
     if ((shift & Qt::RightButton) && pointer.buttonHeld)
         Pan(this, X, Y);
     const PointerProtocol protocol = tools_->currentRow().pointer;
-    if (protocol != PointerProtocol::Command && X >= 3 && X <= Image1->width() - 3 && Y >= 3
-        && Y <= Image1->height() - 3) {
+    if (protocol != PointerProtocol::Command && X >= 3 && X <= pictureView->width() - 3 && Y >= 3
+        && Y <= pictureView->height() - 3) {
         const int r = cursorRadius();
-        const int x = X + Image1->x(), y = Y + Image1->y();
-        BrushRect = QRect(QPoint(x - r, y - r), QPoint(x + r, y + r));
-        DrawTheBrush();
+        const int x = X + pictureView->x(), y = Y + pictureView->y();
+        brushRect = QRect(QPoint(x - r, y - r), QPoint(x + r, y + r));
+        drawBrush();
     }
     if (protocol == PointerProtocol::Drag && (shift & Qt::LeftButton) && pointer.buttonHeld)
         PreviewStroke(X, Y);
@@ -356,9 +356,9 @@ void TWork_area::Image1MouseMove(Qt::MouseButtons shift, int X, int Y)
     }
 }
 
-void TWork_area::Image1MouseUp(Qt::MouseButton button, Qt::MouseButtons, int X, int Y)
+void WorkArea::pictureMouseUp(Qt::MouseButton button, Qt::MouseButtons, int X, int Y)
 {
-    Timer1.stop();
+    repeatTimer.stop();
     pointer.buttonHeld = false;
     if (button == Qt::LeftButton && doc_->selectMode) {
         FreeCursorClip();
@@ -376,15 +376,15 @@ void TWork_area::Image1MouseUp(Qt::MouseButton button, Qt::MouseButtons, int X, 
     if (protocol != PointerProtocol::Command)
         jobs_->whenIdle([this] { doc_->backup(); });
     if (protocol == PointerProtocol::Paint)
-        RemoveTheBrush();
+        eraseBrush();
 }
 
-void TWork_area::PreviewStroke(int X, int Y)
+void WorkArea::PreviewStroke(int X, int Y)
 {
     // The stroke so far, drawn as a line from the press point, and the smear it would make now,
     // computed on its square only and shown over the picture. The picture itself is untouched
     // until the release applies the stroke.
-    strokeEnd_ = QPoint(X, Y) + Image1->pos();
+    strokeEnd_ = QPoint(X, Y) + pictureView->pos();
     strokeShown_ = true;
     const double z = doc_->zoomPercent();
     const QPoint to(ToPicture(X, z), ToPicture(Y, z));
@@ -404,12 +404,12 @@ void TWork_area::PreviewStroke(int X, int Y)
                    call.values[0], none);
         previewBox_ = box;
     }
-    Image1->setPreview(preview_, previewBox_.topLeft());
-    Image1->repaintPicture(old | previewBox_);
+    pictureView->setPreview(preview_, previewBox_.topLeft());
+    pictureView->repaintPicture(old | previewBox_);
     overlay_->update();
 }
 
-void TWork_area::EndPreview()
+void WorkArea::EndPreview()
 {
     if (!strokeShown_ && preview_.isNull())
         return;
@@ -418,33 +418,33 @@ void TWork_area::EndPreview()
     preview_ = QImage();
     previewBox_ = QRect();
     previewTo_ = QPoint(INT_MIN, INT_MIN);
-    Image1->setPreview(QImage(), QPoint());
-    Image1->repaintPicture(old);
+    pictureView->setPreview(QImage(), QPoint());
+    pictureView->repaintPicture(old);
     overlay_->update();
 }
 
-void TWork_area::Image1Click()
+void WorkArea::pictureClick()
 {
     if (doc_->selectMode)
         return;
-    Timer1Timer();
+    repeatWarp();
 }
 
-void TWork_area::Timer1Timer()
+void WorkArea::repeatWarp()
 {
     if (tools_->currentRow().pointer == PointerProtocol::Click)
         ApplyTool(QPoint(pointer.clickX, pointer.clickY));
 }
 
-void TWork_area::Timer2Timer()
+void WorkArea::crawlAnts()
 {
-    AntsPhase = static_cast<unsigned char>(AntsPhase >> 2);
-    if (AntsPhase == 0)
-        AntsPhase = 128;
-    DrawTheRect1();
+    antsPhase = static_cast<unsigned char>(antsPhase >> 2);
+    if (antsPhase == 0)
+        antsPhase = 128;
+    drawBand();
 }
 
-static QRegion BandStrip(const TWork_area::Band& r)
+static QRegion BandStrip(const WorkArea::Band& r)
 {
     QRect outer = OrderRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)).adjusted(-1, -1, 1, 1);
     QRect inner = outer.adjusted(2, 2, -2, -2);
@@ -454,82 +454,82 @@ static QRegion BandStrip(const TWork_area::Band& r)
     return strip;
 }
 
-void TWork_area::DrawTheRect1()
+void WorkArea::drawBand()
 {
-    const bool empty = Rect1.Left == Rect1.Right && Rect1.Top == Rect1.Bottom;
+    const bool empty = band.Left == band.Right && band.Top == band.Bottom;
     overlay_->bandShown = !empty;
     if (!empty)
-        overlay_->update(BandStrip(Rect1));
+        overlay_->update(BandStrip(band));
 }
 
-void TWork_area::RemoveTheRect1()
+void WorkArea::eraseBand()
 {
     overlay_->bandShown = false;
-    overlay_->update(BandStrip(Rect1));
+    overlay_->update(BandStrip(band));
 }
 
-void TWork_area::RemoveTheRect2()
+void WorkArea::dropBand()
 {
-    RemoveTheRect1();
-    Rect1 = {};
+    eraseBand();
+    band = {};
 }
 
-bool TWork_area::selectionBandShown() const { return overlay_->bandShown; }
+bool WorkArea::selectionBandShown() const { return overlay_->bandShown; }
 
-void TWork_area::DrawTheBrush()
+void WorkArea::drawBrush()
 {
     brushShown = true;
-    overlay_->update(BrushRect.adjusted(-1, -1, 1, 1));
+    overlay_->update(brushRect.adjusted(-1, -1, 1, 1));
 }
 
-void TWork_area::RemoveTheBrush()
+void WorkArea::eraseBrush()
 {
     brushShown = false;
-    overlay_->update(BrushRect.adjusted(-1, -1, 1, 1));
+    overlay_->update(brushRect.adjusted(-1, -1, 1, 1));
 }
 
-void TWork_area::setsigncursor()
+void WorkArea::showToolCursor()
 {
     // The stretches keep whatever pointer shape there was; every other tool shows the arrow.
     const ToolRow& row = tools_->currentRow();
     if (!(row.page == ToolPage::Distort && row.shape != 0))
-        Image1->setCursor(Qt::ArrowCursor);
+        pictureView->setCursor(Qt::ArrowCursor);
 }
 
-int TWork_area::cursorRadius() const
+int WorkArea::cursorRadius() const
 {
     const std::optional<ParamId> brush = BrushParam(tools_->current());
     return brush ? tools_->value(*brush) : 0;
 }
 
-void TWork_area::ToolChosen(ToolId id)
+void WorkArea::ToolChosen(ToolId id)
 {
     const ToolRow& row = Tool(id);
     if (row.page == ToolPage::Sketch) {
         if (row.pointer == PointerProtocol::Command)
-            Image1->setHintText(QString());
+            pictureView->setHintText(QString());
     } else {
-        Image1->setHintText(row.pointer == PointerProtocol::Drag ? "Keep Down and move" : "Click or Keep Down");
+        pictureView->setHintText(row.pointer == PointerProtocol::Drag ? "Keep Down and move" : "Click or Keep Down");
     }
-    setsigncursor();
+    showToolCursor();
 }
 
-void TWork_area::SelectModeChanged(bool on)
+void WorkArea::SelectModeChanged(bool on)
 {
     if (on) {
-        RemoveTheBrush();
-        Image1->setShowHint(false);
+        eraseBrush();
+        pictureView->setShowHint(false);
     } else {
-        RemoveTheRect2();
-        Image1->setShowHint(true);
+        dropBand();
+        pictureView->setShowHint(true);
     }
-    Image1->setCursor(Qt::CrossCursor);
+    pictureView->setCursor(Qt::CrossCursor);
 }
 
-void TWork_area::ConfineCursorToImage() { confinement.confine(Image1); }
-void TWork_area::FreeCursorClip() { confinement.release(); }
+void WorkArea::ConfineCursorToImage() { confinement.confine(pictureView); }
+void WorkArea::FreeCursorClip() { confinement.release(); }
 
-void TWork_area::ApplyTool(QPoint at, QPoint to)
+void WorkArea::ApplyTool(QPoint at, QPoint to)
 {
     const ToolRow& row = tools_->currentRow();
     const ToolCall call = tools_->call(at, to, doc_->zoomPercent());

@@ -5,7 +5,7 @@
 
 #include "platform/pointer_confine.h"
 #include "tools/tool_table.h"
-#include "ui/work_area/image_control.h"
+#include "ui/work_area/picture_view.h"
 
 #include <QMdiSubWindow>
 #include <QPoint>
@@ -23,7 +23,7 @@ namespace pf {
 class Document;
 class Jobs;
 class ToolSettings;
-class TOverlay;
+class Overlay;
 
 // Shows a tool's progress: stepped while the tool works, finish() at its end.
 struct ProgressDisplay : WarpProgress {
@@ -41,46 +41,46 @@ std::vector<AntsPixel> AntsWalk(const QRect& band, unsigned char phase);
 // The normalised rectangle of two corners.
 QRect OrderRect(QPoint a, QPoint b);
 
-class TWork_area : public QMdiSubWindow {
+class WorkArea : public QMdiSubWindow {
     Q_OBJECT
 public:
     // The tools are applied through `jobs`: they wait while a job runs, and large ones run as jobs.
-    TWork_area(Document* document, ToolSettings* tools, ProgressDisplay* progress, Jobs* jobs,
+    WorkArea(Document* document, ToolSettings* tools, ProgressDisplay* progress, Jobs* jobs,
                QWidget* parent = nullptr);
-    ~TWork_area() override;
+    ~WorkArea() override;
 
-    // Where the pointer is and what its buttons did, in Image1's control coordinates (down)
+    // Where the pointer is and what its buttons did, in pictureView's control coordinates (down)
     // and picture pixels (click).
     struct PointerState {
-        bool mouseInside = false;  // the pointer is over Image1
+        bool mouseInside = false;  // the pointer is over pictureView
         bool buttonHeld = false;   // a mouse button is held on the picture
         int downX = 0, downY = 0;  // button-down point, control coordinates
         int clickX = 0, clickY = 0;  // button-down point, picture pixels
     } pointer;
 
-    TImage* Image1 = nullptr;
+    PictureView* pictureView = nullptr;
     QScrollArea* scroll = nullptr;
     QScrollBar* HorzScrollBar() const;
     QScrollBar* VertScrollBar() const;
-    QTimer Timer1;                      // held-warp repeat, 1000 ms
-    QTimer Timer2;                      // marching ants, 100 ms
+    QTimer repeatTimer;                      // held-warp repeat, 1000 ms
+    QTimer antsTimer;                      // marching ants, 100 ms
 
     // Selection band in form (viewport) coordinates: (Left, Top) anchor, (Right, Bottom) the
     // corner following the pointer; all zero = no band.
-    struct Band { int Left = 0, Top = 0, Right = 0, Bottom = 0; } Rect1;
-    QRect BrushRect{-200, -200, 0, 0};  // stored as (left, top, right, bottom) via coords
-    unsigned char AntsPhase = 128;
+    struct Band { int Left = 0, Top = 0, Right = 0, Bottom = 0; } band;
+    QRect brushRect{-200, -200, 0, 0};  // stored as (left, top, right, bottom) via coords
+    unsigned char antsPhase = 128;
     bool brushShown = false;
 
-    // Pointer handling (control coordinates of Image1).
-    void Image1MouseDown(Qt::MouseButton button, Qt::MouseButtons shift, int X, int Y);
-    void Image1MouseMove(Qt::MouseButtons shift, int X, int Y);
-    void Image1MouseUp(Qt::MouseButton button, Qt::MouseButtons shift, int X, int Y);
-    void Image1Click();
-    void Timer1Timer();
-    void Timer2Timer();
-    void FormMouseWheel(int delta);
-    void WheelMessageHook(int delta);   // a wheel turn while the pointer is over Image1
+    // Pointer handling (control coordinates of pictureView).
+    void pictureMouseDown(Qt::MouseButton button, Qt::MouseButtons shift, int X, int Y);
+    void pictureMouseMove(Qt::MouseButtons shift, int X, int Y);
+    void pictureMouseUp(Qt::MouseButton button, Qt::MouseButtons shift, int X, int Y);
+    void pictureClick();
+    void repeatWarp();
+    void crawlAnts();
+    void wheelTurned(int delta);
+    void wheelOverPicture(int delta);   // a wheel turn while the pointer is over pictureView
     void UserScrolled();                // the user worked a scroll bar
 
     // Applies the chosen tool at picture point `at` (a drag: from `at` to `to`) with its
@@ -92,12 +92,12 @@ public:
     int cursorRadius() const;
 
     // Overlays.
-    void DrawTheRect1();
-    void RemoveTheRect1();
-    void RemoveTheRect2();
-    void DrawTheBrush();
-    void RemoveTheBrush();
-    void setsigncursor();
+    void drawBand();
+    void eraseBand();
+    void dropBand();
+    void drawBrush();
+    void eraseBrush();
+    void showToolCursor();
     void ConfineCursorToImage();
     void FreeCursorClip();
     bool selectionBandShown() const;
@@ -117,8 +117,8 @@ public:
     // The tool chosen in the tools panel: the pointer's hint and shape follow it.
     void ToolChosen(ToolId id);
 
-    void FormCreate();
-    void FormShow();
+    void startUp();
+    void firstShow();
 
 signals:
     void zoomStepRequested(double factor);   // the wheel over the picture or the window
@@ -131,7 +131,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class TOverlay;
+    friend class Overlay;
     Document* doc_;
     ToolSettings* tools_;
     ProgressDisplay* progress_;
@@ -145,7 +145,7 @@ private:
     QPoint previewTo_{INT_MIN, INT_MIN};
     QImage preview_;
     QRect previewBox_;
-    TOverlay* overlay_ = nullptr;
+    Overlay* overlay_ = nullptr;
     bool shown_ = false;
 };
 

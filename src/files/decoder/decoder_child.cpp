@@ -1,0 +1,329 @@
+#include "files/decoder/decoder_child.h"
+
+#include "files/decoder/decoder_protocol.h"
+#include "files/formats.h"
+#include "files/formats_internal.h"
+#include "picture/picture.h"
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <malloc.h>
+#include <new>
+#include <optional>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pf::decoder {
+
+namespace {
+
+constexpr rlim_t kMostDescriptors = 64;  // Qt's fonts and plugins open a few files while drawing metafiles
+#ifndef PULLFACE_DECODER_ASAN
+constexpr int64_t kMemoryMargin = int64_t(256) << 20;
+constexpr int64_t kBytesPerPixel = 8 + 3;  // a reader's working copy (Qt's limit) plus the rows handed back
+#endif
+
+void SetLimit(int resource, rlim_t soft, rlim_t hard)
+{
+    const rlimit limit{soft, hard};
+    setrlimit(resource, &limit);
+}
+
+#ifndef PULLFACE_DECODER_ASAN
+uint32_t Read32Big(const uchar* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t Read16Big(const uchar* p) { return uint32_t(p[0]) << 8 | p[1]; }
+uint32_t Read16(const uchar* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
+int32_t Read32(const uchar* p) { return int32_t(uint32_t(Read16(p)) | uint32_t(Read16(p + 2)) << 16); }
+
+// The picture's size as the file's header gives it, for the raster types whose header is at a
+// fixed place; nothing for the others (and for anything unexpected). Only a budget: the reader
+// checks everything again.
+std::optional<int64_t> SniffPixels(const QByteArray& data, PictureType type)
+{
+    const auto* p = reinterpret_cast<const uchar*>(data.constData());
+    const size_t n = size_t(data.size());
+    switch (type) {
+    case PictureType::Png:
+        if (n >= 24 && std::memcmp(p + 12, "IHDR", 4) == 0)
+            return int64_t(Read32Big(p + 16)) * Read32Big(p + 20);
+        break;
+    case PictureType::Gif:
+        if (n >= 10)
+            return int64_t(Read16(p + 6)) * Read16(p + 8);
+        break;
+    case PictureType::Bitmap:
+        if (n >= 26 && Read32(p + 14) == 12)
+            return int64_t(Read16(p + 18)) * Read16(p + 20);
+        if (n >= 26 && Read32(p + 14) >= 40 && n >= 26)
+            return int64_t(std::abs(int64_t(Read32(p + 18)))) * std::abs(int64_t(Read32(p + 22)));
+        break;
+    case PictureType::Jpeg: {
+        // The first start-of-frame marker's size.
+        size_t i = 2;
+        while (i + 9 <= n) {
+            if (p[i] != 0xFF)
+                return std::nullopt;
+            const uchar marker = p[i + 1];
+            if (marker == 0xFF) {
+                ++i;
+                continue;
+            }
+            if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+                return int64_t(Read16Big(p + i + 5)) * Read16Big(p + i + 7);
+            i += 2 + Read16Big(p + i + 2);
+        }
+        break;
+    }
+    default: break;
+    }
+    return std::nullopt;
+}
+
+// The address space the decoding may take: what the process holds now, the file, and what a
+// picture of the size the header gives (or of the largest size allowed) needs, with a margin.
+rlim_t AddressSpaceFor(const QByteArray& data, PictureType type)
+{
+    int64_t pixels = kMaxPicturePixels;
+    if (const std::optional<int64_t> sniffed = SniffPixels(data, type))
+        pixels = std::clamp<int64_t>(*sniffed, 1, kMaxPicturePixels);
+    int64_t now = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        long pages = 0;
+        if (std::fscanf(f, "%ld", &pages) == 1)
+            now = int64_t(pages) * sysconf(_SC_PAGESIZE);
+        std::fclose(f);
+    }
+    return rlim_t(now + 2 * int64_t(data.size()) + pixels * kBytesPerPixel + kMemoryMargin);
+}
+#endif
+
+// Receives the job and its file; -1 as the descriptor when none came with it.
+std::optional<Job> ReceiveJob(int socket, int& fd)
+{
+    fd = -1;
+    QByteArray buffer(qsizetype(kMaxJobBytes + 1), Qt::Uninitialized);
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 4)];
+    iovec iov{buffer.data(), size_t(buffer.size())};
+    msghdr msg{};
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control;
+    msg.msg_controllen = sizeof control;
+    ssize_t n;
+    do
+        n = recvmsg(socket, &msg, MSG_CMSG_CLOEXEC);
+    while (n < 0 && errno == EINTR);
+    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS)
+            continue;
+        const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (size_t i = 0; i < count; ++i) {
+            int got;
+            std::memcpy(&got, CMSG_DATA(c) + i * sizeof(int), sizeof got);
+            if (fd < 0)
+                fd = got;
+            else
+                close(got);
+        }
+    }
+    if (n <= 0 || (msg.msg_flags & (MSG_TRUNC | MSG_CTRUNC)))
+        return std::nullopt;
+    return ParseJob(buffer.constData(), size_t(n));
+}
+
+// The whole file, read to its end (the size the system gives may be wrong); false when it cannot
+// be read. Throws PictureError when it holds more than any allowed picture needs.
+bool ReadAll(int fd, QByteArray& data, const QString& fileName, PictureType type)
+{
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const int64_t cap = formats::MaxFileBytes();
+    data.resize(qsizetype(std::min<int64_t>(st.st_size, cap) + 1));
+    int64_t done = 0;
+    for (;;) {
+        if (done == data.size()) {
+            if (done > cap) {
+                try {
+                    formats::Fail(PictureProblem::TooLarge, fileName, QString(),
+                                  QStringLiteral("the file has more than %1 bytes").arg(cap));
+                } catch (const PictureError& e) {
+                    throw PictureError(e.problem(), e.text(),
+                                       type == PictureType::Icon ? PictureType::Icon : PictureType::Unknown);
+                }
+            }
+            data.resize(qsizetype(std::min<int64_t>(cap + 1, done * 2 + 4096)));
+        }
+        const ssize_t n = read(fd, data.data() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    data.resize(qsizetype(done));
+    return true;
+}
+
+// The memory made ready ahead: the start of the memory file, mapped with all its pages present.
+struct Ahead {
+    uchar* start = nullptr;
+    size_t bytes = 0;
+    std::atomic<bool> armed{false};
+} gAhead;
+
+// Where the picture's rows lie in the memory made ready ahead, or -1 when they lie elsewhere.
+int64_t OffsetInAhead(const QImage& picture)
+{
+    const uchar* bits = picture.constBits();
+    const size_t bytes = size_t(picture.bytesPerLine()) * size_t(picture.height());
+    if (!gAhead.start || bits < gAhead.start || bits + bytes > gAhead.start + gAhead.bytes ||
+        picture.bytesPerLine() != RowBytes(picture.width()))
+        return -1;
+    const int64_t offset = bits - gAhead.start;
+    return offset % sysconf(_SC_PAGESIZE) == 0 ? offset : -1;
+}
+
+// The picture's rows into the memory file, which was sized before writing was forbidden.
+bool CopyRows(const QImage& picture, int memory)
+{
+    const size_t rowBytes = size_t(RowBytes(picture.width()));
+    const size_t bytes = rowBytes * size_t(picture.height());
+    void* start = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, memory, 0);
+    if (start == MAP_FAILED)
+        return false;
+    auto* out = static_cast<uchar*>(start);
+    if (size_t(picture.bytesPerLine()) == rowBytes) {
+        std::memcpy(out, picture.constBits(), bytes);
+    } else {
+        const size_t used = size_t(picture.width()) * 3;
+        for (int y = 0; y < picture.height(); ++y) {
+            std::memcpy(out + size_t(y) * rowBytes, picture.constScanLine(y), used);
+            std::memset(out + size_t(y) * rowBytes + used, 0, rowBytes - used);
+        }
+    }
+    munmap(start, bytes);
+    return true;
+}
+
+}  // namespace
+
+void* TakeAheadMemory(size_t length, int prot, int flags, int fd)
+{
+    if (fd != -1 || prot != (PROT_READ | PROT_WRITE) || flags != (MAP_PRIVATE | MAP_ANONYMOUS) ||
+        length > gAhead.bytes || length < gAhead.bytes / 2 || !gAhead.armed.exchange(false))
+        return nullptr;
+    return gAhead.start;
+}
+
+int RunDecoderChild(int socket, int64_t aheadBytes, BeforeDecode beforeDecode)
+{
+    // Nothing but the standard streams and the socket stays open; no privileges can be gained,
+    // no core is dumped, no file written (writes fail instead of killing the process).
+    close_range(unsigned(std::max(socket, 2)) + 1, ~0U, 0);
+    prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+    SetLimit(RLIMIT_CORE, 0, 0);
+    SetLimit(RLIMIT_NOFILE, kMostDescriptors, kMostDescriptors);
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+    // One malloc arena: each further one reserves 64 MB of address space.
+    mallopt(M_ARENA_MAX, 1);
+
+    // The memory file for the picture's rows gets its largest size now (no pages are used until
+    // rows are written): from here on no file may grow.
+    const int memory = memfd_create("pullface-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (memory < 0 || ftruncate(memory, off_t(kMaxPictureBytes)) != 0)
+        return kExitNoReply;
+    fcntl(memory, F_ADD_SEALS, F_SEAL_GROW);
+    SetLimit(RLIMIT_FSIZE, 0, 0);
+    // The pages for the expected picture are provided now, while nobody waits.
+    if (aheadBytes > 0 && aheadBytes <= kMaxPictureBytes) {
+        void* start = mmap(nullptr, size_t(aheadBytes), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, memory, 0);
+        if (start != MAP_FAILED) {
+            gAhead.start = static_cast<uchar*>(start);
+            gAhead.bytes = size_t(aheadBytes);
+        }
+    }
+    if (!SendMessage(socket, EncodeReadyReply(), -1))
+        return kExitNoReply;
+
+    int fd = -1;
+    const std::optional<Job> job = ReceiveJob(socket, fd);
+    if (!job || fd < 0)
+        return kExitBadJob;
+    // Whatever happens now, the process ends by itself: processor time counts from here, and
+    // the alarm covers waiting on anything.
+    rusage used {};
+    getrusage(RUSAGE_SELF, &used);
+    const rlim_t cpu = rlim_t(used.ru_utime.tv_sec + used.ru_stime.tv_sec + 1) + job->cpuSeconds;
+    SetLimit(RLIMIT_CPU, cpu, cpu + 1);
+    alarm(job->wallSeconds + 1);
+
+    QByteArray data;
+    bool read = false;
+    try {
+        read = ReadAll(fd, data, job->fileName, job->type);
+    } catch (const PictureError& e) {
+        return SendMessage(socket, EncodeErrorReply(e), -1) ? 0 : kExitNoReply;
+    } catch (const std::bad_alloc&) {
+        return kExitNoMemory;
+    }
+    close(fd);
+    if (!read)
+        return kExitBadJob;
+#ifndef PULLFACE_DECODER_ASAN
+    // (AddressSanitizer reserves terabytes of address space; there the program caps the
+    // decoder's memory through the sanitizer's own limit instead.)
+    const rlim_t space = AddressSpaceFor(data, job->type);
+    SetLimit(RLIMIT_AS, space, space);
+#endif
+    if (job->type == PictureType::Metafile || job->type == PictureType::EnhancedMetafile) {
+        // Metafiles draw text, which needs the application's fonts; nothing is shown.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "pullface-decoder";
+        static char* argv[] = {name, nullptr};
+        new QGuiApplication(argc, argv);
+    }
+    if (beforeDecode)
+        beforeDecode(job->fileName);
+
+    QByteArray reply;
+    QImage picture;
+    try {
+        gAhead.armed = true;
+        picture = DecodePicture(data, job->type, job->fileName);
+        gAhead.armed = false;
+        data = QByteArray();
+        if (picture.format() != PictureFormat)
+            picture = ToPictureFormat(picture);
+        if (picture.isNull())
+            return kExitNoMemory;
+        // Rows decoded straight into the shared memory go as they are; others are copied there.
+        int64_t offset = OffsetInAhead(picture);
+        if (offset < 0) {
+            if (!CopyRows(picture, memory))
+                return kExitNoMemory;
+            offset = 0;
+        }
+        reply = EncodePictureReply(picture.width(), picture.height(), int(RowBytes(picture.width())), offset);
+    } catch (const PictureError& e) {
+        reply = EncodeErrorReply(e);
+    } catch (const std::bad_alloc&) {
+        return kExitNoMemory;
+    }
+    return SendMessage(socket, reply, picture.isNull() ? -1 : memory) ? 0 : kExitNoReply;
+}
+
+}  // namespace pf::decoder

@@ -1,0 +1,52 @@
+// The program's side of the picture decoder process (see load_isolated.h for the contract).
+//
+// Each picture is decoded by a fresh process of our own decoder program: it gets the opened file
+// (only regular files are passed on), decodes it under hard limits and hands the rows back through
+// shared memory. One decoder is kept started ahead, waiting for its job, so that opening a picture
+// does not wait for a program to start; it is replaced after every use. It also prepares, while it
+// waits, the shared memory for a picture as large as the last one opened, which the reader then
+// decodes into directly.
+#pragma once
+
+#include "files/decoder/load_isolated.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace pf::decoder {
+
+// The limits a decoding runs under; the defaults are the program's.
+struct Limits {
+    unsigned cpuSeconds = 8;    // processor time
+    int wallMilliseconds = 30000;  // time until the program gives up on the decoder, whatever it does
+};
+Limits CurrentLimits();
+void SetLimits(const Limits& limits);
+
+// Whether a decoder is started ahead for the next picture (on by default; a program that opens
+// one picture and ends turns it off).
+void KeepDecoderWarm(bool warm);
+
+// Starts a decoder ahead now, if none is waiting (and starting ahead is on): a program can call
+// this at its start so that even its first picture finds one ready. Errors are left for the
+// opening to report.
+void StartWarmDecoder();
+
+// Waits at most this long for the decoder started ahead to be ready for its job; false when
+// there is none or it is not ready in time.
+bool WaitForWarmDecoder(int milliseconds);
+
+// Stops the decoder started ahead, if any, and collects every decoder that has ended (the
+// program's end does so too).
+void StopWarmDecoder();
+
+// The decoder program: $PULLFACE_DECODER when set, else pullface-decoder next to the running
+// program, then in the installed libexec folder. Empty when none is found.
+QString DecoderProgram();
+
+// LoadPictureIsolated for a file named by bytes (`path`, as the system takes it) and shown as
+// `shownName` in messages; the picture type comes from shownName.
+QImage LoadIsolated(const QByteArray& path, const QString& shownName, const LoadCancel* cancel);
+
+}  // namespace pf::decoder
