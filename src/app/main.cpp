@@ -1,6 +1,6 @@
 #include "files/decoder/decoder_process.h"
 #include "ui/forms.h"
-#include "ui/main/main_window.h"
+#include "ui/main/file_commands.h"
 #include "ui/messages.h"
 
 #include <QApplication>
@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     const QStringList args = QApplication::arguments().mid(1);
     for (const QString& a : args)
         if (!a.startsWith('-')) {
-            pf::Guard([&] { editor.mainWindow->OpenFile(a); });
+            pf::Guard([&] { editor.fileCommands->openFile(a); });
             break;
         }
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&editor] { pf::SaveLayout(editor); });

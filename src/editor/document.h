@@ -6,6 +6,7 @@
 #pragma once
 
 #include "editor/history.h"
+#include "editor/selection.h"
 
 #include <QImage>
 #include <QObject>
@@ -80,9 +81,8 @@ public:
     // Sets the zoom (announced with zoomChanged). Values outside 1..6400 % are refused (false).
     bool setZoomPercent(double z);
 
-    // ---- Selection (picture pixels, 1-based, as the band gives them) ----
-    bool selectMode = false;
-    int selLeft = 0, selTop = 0, selRight = 0, selBottom = 0;
+    // ---- Selection ----
+    Selection selection;      // select mode and the part the band covers
 
     // ---- Sketch tools ----
     QImage edgeMap;           // the inverted edge image the pen and pencil draw from

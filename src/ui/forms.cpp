@@ -7,7 +7,13 @@
 #include "ui/about/about.h"
 #include "ui/image_size/picture_size_dialog.h"
 #include "ui/jobs.h"
+#include "ui/main/edit_commands.h"
+#include "ui/main/file_commands.h"
+#include "ui/main/job_status.h"
 #include "ui/main/main_window.h"
+#include "ui/main/print_mail_commands.h"
+#include "ui/main/selection_commands.h"
+#include "ui/main/view_commands.h"
 #include "ui/messages.h"
 #include "ui/settings.h"
 #include "ui/tools/tools_panel.h"
@@ -77,6 +83,9 @@ Editor& CreateForms()
     e.progress = std::move(progress);
 
     e.mainWindow = new MainWindow(e.document, e.jobs);
+    // The long work on the main window's status bar; a warp's progress shows on the tools
+    // panel's bar too (below).
+    e.jobStatus = new JobStatus(e.jobs, e.mainWindow);
     e.workArea = new WorkArea(e.document, e.tools, bar, e.jobs);
     e.mainWindow->mdiArea->addSubWindow(e.workArea);
     e.workArea->show();
@@ -90,55 +99,60 @@ Editor& CreateForms()
     MainWindow* main = e.mainWindow;
     WorkArea* work = e.workArea;
     ToolsPanel* panel = e.toolsPanel;
-    QObject::connect(work, &WorkArea::zoomStepRequested, main, Guarded(main, &MainWindow::zoomStep));
-    QObject::connect(work, &WorkArea::copyAvailable, main, &MainWindow::SetCopyAvailable);
-    QObject::connect(work, &WorkArea::cropAvailable, main, &MainWindow::SetCropAvailable);
-    QObject::connect(main, &MainWindow::selectModeChanged, work, &WorkArea::SelectModeChanged);
-    QObject::connect(main, &MainWindow::selectModeChanged, panel, &ToolsPanel::SelectModeChanged);
-    QObject::connect(main, &MainWindow::selectionDropped, work, [work] {
-        work->dropBand();
-        work->pictureView->update();
-    });
-    QObject::connect(main, &MainWindow::signCursorWanted, work, &WorkArea::showToolCursor);
-    QObject::connect(main, &MainWindow::firstPageWanted, panel, &ToolsPanel::ShowFirstPage);
-    // Every whole new picture (open, restore, crop, paste, resize) starts again on the first page.
-    QObject::connect(e.document, &Document::historyReset, panel, &ToolsPanel::ShowFirstPage);
-    QObject::connect(main, &MainWindow::fitWanted, work, [work] { work->FitToWindow(false); });
-    // A picture larger than the view opens fitted; one that fits opens at the current zoom.
-    QObject::connect(main, &MainWindow::pictureOpened, work, [work] { work->FitToWindow(true); });
-    QObject::connect(main, &MainWindow::caricatureWanted, panel, &ToolsPanel::RequestCaricature);
-    QObject::connect(panel, &ToolsPanel::caricatureRequested, main, Guarded(main, &MainWindow::Caricature));
-    QObject::connect(main, &MainWindow::aboutRequested, e.aboutBox, [about = e.aboutBox] {
+    Document* doc = e.document;
+    // The main window's commands, each concern in a class of its own that binds its commands.
+    e.fileCommands = new FileCommands(doc, e.jobs, main);
+    e.viewCommands = new ViewCommands(doc, main, [work] { work->FitToWindow(false); });
+    e.editCommands = new EditCommands(doc, e.jobs, main);
+    e.selectionCommands = new SelectionCommands(doc, e.jobs, main);
+    e.printMailCommands = new PrintMailCommands(doc, e.jobs, main);
+    // The commands that other windows carry out.
+    main->bind(Command::About, [about = e.aboutBox] {
         about->show();
         about->raise();
     });
-    QObject::connect(main, &MainWindow::sizeDialogRequested, e.sizeDialog, [size = e.sizeDialog] {
+    main->bind(Command::PictureSize, [size = e.sizeDialog] {
         size->show();
         size->raise();
     });
     // Closing the tools panel only hides it; the Edit menu brings it back.
-    QObject::connect(main, &MainWindow::toolsPanelWanted, panel, [panel] {
+    main->bind(Command::ToolsPanel, [panel] {
         panel->show();
         panel->raise();
         panel->activateWindow();
     });
-    e.recovery = new Recovery(e.document);
-    // A long job: the status bar shows it from half a second on, with its progress; a warp's
-    // progress shows on the tools panel's bar too.
-    QObject::connect(e.jobs, &Jobs::started, main, &MainWindow::JobStarted);
-    QObject::connect(e.jobs, &Jobs::showBusy, main, &MainWindow::ShowBusy);
-    QObject::connect(e.jobs, &Jobs::progressed, main, &MainWindow::ShowProgress);
-    QObject::connect(e.jobs, &Jobs::idle, main, &MainWindow::HideBusy);
-    // A command given while a job runs waits for it: the status bar says so.
-    QObject::connect(e.jobs, &Jobs::commandWaits, main, [main](const QString& job) {
-        main->StatusBar1->showMessage(QStringLiteral("Waiting for \"%1\" to finish...").arg(job), 5000);
+    // The caricature's strength is the tools panel's.
+    main->bind(Command::Caricature, [panel] { panel->RequestCaricature(); });
+    QObject::connect(panel, &ToolsPanel::caricatureRequested, e.editCommands, Guarded(e.editCommands, &EditCommands::caricature));
+
+    QObject::connect(work, &WorkArea::zoomStepRequested, e.viewCommands, Guarded(e.viewCommands, &ViewCommands::zoomStep));
+    QObject::connect(work, &WorkArea::copyAvailable, main, &MainWindow::setCopyAvailable);
+    QObject::connect(work, &WorkArea::cropAvailable, main, &MainWindow::setCropAvailable);
+    // Select mode turned on shows the tools panel's first page (whose tool is chosen), then the
+    // work area takes the pointer for the band: in this order.
+    QObject::connect(&doc->selection, &Selection::modeChanged, panel, [panel](bool on) {
+        if (on)
+            panel->ShowFirstPage();
     });
+    QObject::connect(&doc->selection, &Selection::modeChanged, work, &WorkArea::SelectModeChanged);
+    QObject::connect(&doc->selection, &Selection::modeChanged, panel, &ToolsPanel::SelectModeChanged);
+    // A cropped or pasted picture: the chosen tool's pointer again.
+    QObject::connect(e.selectionCommands, &SelectionCommands::pictureTaken, work, &WorkArea::showToolCursor);
+    // Every whole new picture (open, restore, crop, paste, resize) starts again on the first page.
+    QObject::connect(doc, &Document::historyReset, panel, &ToolsPanel::ShowFirstPage);
+    // A picture larger than the view opens fitted; one that fits opens at the current zoom.
+    QObject::connect(e.fileCommands, &FileCommands::pictureOpened, work, [work] { work->FitToWindow(true); });
+    e.recovery = new Recovery(doc);
     QObject::connect(e.jobs, &Jobs::progressed, panel, [bar](int done, int total) {
         if (total > 0)
             bar->bar->SetPosition(done);
     });
+    // The document's history lives from the first showing of the main window to its closing.
+    QObject::connect(main, &MainWindow::closed, doc, &Document::releaseHistory);
 
     main->show();
+    doc->openedPicture = doc->picture();
+    doc->startHistory();
     work->resize(615, 504);
     panel->show();
     return e;
@@ -225,8 +239,7 @@ void DestroyForms()
     e.jobs->cancel();
     delete e.jobs;
     e.jobs = nullptr;
-    if (e.mainWindow)
-        e.mainWindow->shutDown();
+    e.document->releaseHistory();
     delete e.sizeDialog;
     delete e.aboutBox;
     delete e.toolsPanel;

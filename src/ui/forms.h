@@ -13,6 +13,12 @@ class Jobs;
 class Recovery;
 class ToolSettings;
 class MainWindow;
+class FileCommands;
+class ViewCommands;
+class EditCommands;
+class SelectionCommands;
+class PrintMailCommands;
+class JobStatus;
 class WorkArea;
 class ToolsPanel;
 class AboutBox;
@@ -32,7 +38,14 @@ struct Editor {
     Document* document = nullptr;
     ToolSettings* tools = nullptr;
     Jobs* jobs = nullptr;             // long work away from the windows; commands wait for it
-    MainWindow* mainWindow = nullptr;          // the main window
+    MainWindow* mainWindow = nullptr;       // the main window: frame, menus, toolbar, shortcuts
+    // The main window's commands, by concern (owned by the main window).
+    FileCommands* fileCommands = nullptr;           // open, save, drops, the unsaved-changes question
+    ViewCommands* viewCommands = nullptr;            // zoom, fit
+    EditCommands* editCommands = nullptr;           // undo, redo, restore, caricature
+    SelectionCommands* selectionCommands = nullptr;   // select mode, crop, copy, paste
+    PrintMailCommands* printMailCommands = nullptr;  // print, mail, web pages
+    JobStatus* jobStatus = nullptr;          // the long work on the status bar
     WorkArea* workArea = nullptr;  // the picture window
     ToolsPanel* toolsPanel = nullptr;          // the tools panel
     AboutBox* aboutBox = nullptr;
@@ -42,13 +55,15 @@ struct Editor {
 };
 
 // Start-up: the document with the built-in picture, then the five windows in order (main window,
-// work area, tools panel, about box, size dialog); shows the main window, which runs its show
-// step. Returns the editor, which lives until DestroyForms.
+// work area, tools panel, about box, size dialog); shows the main window, then starts the
+// document's history from the built-in picture, which becomes Restore's target. Returns the
+// editor, which lives until DestroyForms.
 Editor& CreateForms();
 // At start, once the windows are up: offers the work an editor left behind when it ended without
 // a clean exit (recover or discard).
 void OfferLeftWork();
-// Shut-down: destroys the windows and the document; the unsaved work kept on disk goes too.
+// Shut-down: destroys the windows and the document; the unsaved work kept on disk goes too. The
+// document's history is let go as soon as the main window closes.
 void DestroyForms();
 
 // The windows' sizes and places and the tools panel's page, as the user left them (kept in the

@@ -25,33 +25,33 @@ QImage Expected(const QImage& picture, int strength, double zoom)
 
 TEST_F(GuiTest, CaricatureButtonAndShortcutAreOneUndoStepEach)
 {
-    mainWindow->OpenFile(kPortrait);
+    fileCommands->openFile(kPortrait);
     waitForJobs();
     const QImage portrait = picture();
     toolsPanel->ButtonCaricature->click();
     EXPECT_EQ(picture(), Expected(portrait, 50, 100));
     EXPECT_EQ(history().undoDepth, 1);
-    EXPECT_EQ(mainWindow->StatusBar1->currentMessage(), "1 face changed.");
+    EXPECT_EQ(mainWindow->statusBar()->currentMessage(), "1 face changed.");
 
     // Ctrl+K at 80 % with the strength slider at 90: the steps' sliders follow the zoom.
-    mainWindow->Undo1Click();
+    editCommands->undo();
     EXPECT_EQ(picture(), portrait);
-    mainWindow->SpeedButton8Click();
+    viewCommands->zoomOut();
     toolsPanel->TrackBarStrength->SetPosition(90);
     QTest::keyClick(mainWindow, Qt::Key_K, Qt::ControlModifier);
     EXPECT_EQ(picture(), Expected(portrait, 90, 80));
     EXPECT_EQ(history().undoDepth, 1);
-    mainWindow->Undo1Click();
+    editCommands->undo();
     EXPECT_EQ(picture(), portrait);
 }
 
 TEST_F(GuiTest, CaricatureWithoutAFaceSaysSoAndChangesNothing)
 {
     const QImage dogs = picture();
-    mainWindow->Caricature1->trigger();
+    mainWindow->menuItem(Command::Caricature)->trigger();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].contains("No face")) << messages[0].toStdString();
     EXPECT_EQ(picture(), dogs);
     EXPECT_EQ(history().undoDepth, 0);
-    EXPECT_FALSE(mainWindow->Undo1->isEnabled());
+    EXPECT_FALSE(mainWindow->menuItem(Command::Undo)->isEnabled());
 }

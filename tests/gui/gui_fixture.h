@@ -9,13 +9,20 @@
 #include "ui/forms.h"
 #include "ui/image_size/picture_size_dialog.h"
 #include "ui/jobs.h"
+#include "ui/main/edit_commands.h"
+#include "ui/main/file_commands.h"
+#include "ui/main/job_status.h"
 #include "ui/main/main_window.h"
+#include "ui/main/print_mail_commands.h"
+#include "ui/main/selection_commands.h"
+#include "ui/main/view_commands.h"
 #include "ui/messages.h"
 #include "ui/tools/tools_panel.h"
 #include "ui/work_area/work_area.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -51,6 +58,12 @@ protected:
         doc = e.document;
         tools = e.tools;
         mainWindow = e.mainWindow;
+        fileCommands = e.fileCommands;
+        viewCommands = e.viewCommands;
+        editCommands = e.editCommands;
+        selectionCommands = e.selectionCommands;
+        printMailCommands = e.printMailCommands;
+        jobStatus = e.jobStatus;
         workArea = e.workArea;
         toolsPanel = e.toolsPanel;
         aboutBox = e.aboutBox;
@@ -75,6 +88,12 @@ protected:
     pf::Document* doc = nullptr;
     pf::ToolSettings* tools = nullptr;
     pf::MainWindow* mainWindow = nullptr;
+    pf::FileCommands* fileCommands = nullptr;
+    pf::ViewCommands* viewCommands = nullptr;
+    pf::EditCommands* editCommands = nullptr;
+    pf::SelectionCommands* selectionCommands = nullptr;
+    pf::PrintMailCommands* printMailCommands = nullptr;
+    pf::JobStatus* jobStatus = nullptr;
     pf::WorkArea* workArea = nullptr;
     pf::ToolsPanel* toolsPanel = nullptr;
     pf::AboutBox* aboutBox = nullptr;

@@ -73,15 +73,15 @@ TEST_F(Jobs_, CommandsDuringAJobWaitAndGiveTheSequentialPicture)
     click(QPoint(375, 250));              // a job
     ASSERT_TRUE(jobs->busy());
     click(QPoint(300, 200));              // waits, as does every command after it
-    EXPECT_EQ(mainWindow->StatusBar1->currentMessage(), "Waiting for \"Bulge under a spherical dome\" to finish...");
-    mainWindow->Undo1Click();
+    EXPECT_EQ(mainWindow->statusBar()->currentMessage(), "Waiting for \"Bulge under a spherical dome\" to finish...");
+    editCommands->undo();
     toolsPanel->SpeedButton8Click();           // red-eye removal
     // Nothing has changed yet, and the window answers: the zoom changes at once.
     EXPECT_EQ(picture(), start);
     EXPECT_EQ(history().undoDepth, 0);
     QTest::keyClick(mainWindow, Qt::Key_Equal, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(doc->zoomPercent(), 31.25);
-    EXPECT_EQ(mainWindow->Label1->text(), "31.3%");
+    EXPECT_EQ(mainWindow->zoomLabel->text(), "31.3%");
     waitForJobs();
 
     // The same steps one after the other on a document of their own.
@@ -101,10 +101,10 @@ TEST_F(Jobs_, CommandsDuringAJobWaitAndGiveTheSequentialPicture)
     EXPECT_EQ(history().undoDepth, 2);
     EXPECT_EQ(history().redoDepth, 0);
     // And the history holds the same steps: back to the first warp, then to the opened photo.
-    mainWindow->Undo1Click();
+    editCommands->undo();
     expected.undo();
     EXPECT_EQ(picture(), expected.picture());
-    mainWindow->Undo1Click();
+    editCommands->undo();
     EXPECT_EQ(picture(), start);
     EXPECT_FALSE(jobs->busy());
 }
@@ -131,26 +131,26 @@ TEST_F(Jobs_, ALongJobShowsTheBusyPointerThenItsProgressInTheStatusBar)
     Spin(Jobs::CursorDelayMs);
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
-    EXPECT_FALSE(mainWindow->BusyLabel->isVisible());
+    EXPECT_FALSE(jobStatus->label->isVisible());
     Spin(Jobs::ShowDelayMs);
     ASSERT_TRUE(working);
-    EXPECT_TRUE(mainWindow->BusyLabel->isVisible());
-    EXPECT_EQ(mainWindow->BusyLabel->text(), "Counting...");
-    EXPECT_TRUE(mainWindow->BusyBar->isVisible());
-    EXPECT_EQ(mainWindow->BusyBar->maximum(), 40);
-    EXPECT_EQ(mainWindow->BusyBar->value(), 10);
-    EXPECT_FALSE(mainWindow->BusyCancel->isVisible());   // a job that can't be stopped
+    EXPECT_TRUE(jobStatus->label->isVisible());
+    EXPECT_EQ(jobStatus->label->text(), "Counting...");
+    EXPECT_TRUE(jobStatus->bar->isVisible());
+    EXPECT_EQ(jobStatus->bar->maximum(), 40);
+    EXPECT_EQ(jobStatus->bar->value(), 10);
+    EXPECT_FALSE(jobStatus->cancelButton->isVisible());   // a job that can't be stopped
     // The windows keep answering: the zoom changes, and the picture repaints.
-    mainWindow->SpeedButton8Click();
-    EXPECT_EQ(mainWindow->Label1->text(), "80.0%");
+    viewCommands->zoomOut();
+    EXPECT_EQ(mainWindow->zoomLabel->text(), "80.0%");
     EXPECT_FALSE(done);
 
     go.release();
     waitForJobs();
     EXPECT_TRUE(done);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_FALSE(mainWindow->BusyLabel->isVisible());
-    EXPECT_FALSE(mainWindow->BusyBar->isVisible());
+    EXPECT_FALSE(jobStatus->label->isVisible());
+    EXPECT_FALSE(jobStatus->bar->isVisible());
 }
 
 TEST_F(Jobs_, ACancelledOpenLeavesEverythingAsItWas)
@@ -166,7 +166,7 @@ TEST_F(Jobs_, ACancelledOpenLeavesEverythingAsItWas)
     a.open = [](const QString&, const QString&) { return FileDialogResult{true, PULLFACE_TEST_DATA "/photos/large.jpg", 1}; };
     SetDialogAnswerers(a);
     answer = QMessageBox::Discard;   // to the question about the unsaved changes
-    mainWindow->Open1Click();
+    fileCommands->open();
     ASSERT_TRUE(jobs->busy());
     mainWindow->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow));
@@ -179,10 +179,10 @@ TEST_F(Jobs_, ACancelledOpenLeavesEverythingAsItWas)
     EXPECT_EQ(doc->fileName, QString());
     EXPECT_EQ(mainWindow->windowTitle(), title);
     ASSERT_EQ(messages.size(), 1u);   // only the question: no error box
-    EXPECT_EQ(mainWindow->StatusBar1->currentMessage(), "Opening cancelled: the picture is as it was.");
+    EXPECT_EQ(mainWindow->statusBar()->currentMessage(), "Opening cancelled: the picture is as it was.");
     // Opened again without Esc, the photo comes.
     messages.clear();
-    mainWindow->Open1Click();
+    fileCommands->open();
     waitForJobs();
     EXPECT_EQ(picture().size(), QSize(6000, 4000));
 }
@@ -219,10 +219,10 @@ TEST_F(Jobs_, ClosingDuringASaveClosesWhenItIsDone)
     SetDialogAnswerers(a);
     QTest::keyClick(mainWindow, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(jobs->busy());
-    mainWindow->Exit1Click();            // waits for the save
-    mainWindow->Exit1Click();            // asked twice: still one close
+    mainWindow->run(Command::Exit);            // waits for the save
+    mainWindow->run(Command::Exit);            // asked twice: still one close
     EXPECT_TRUE(mainWindow->isVisible());
-    EXPECT_EQ(mainWindow->StatusBar1->currentMessage(), "Closing once the work under way is done...");
+    EXPECT_EQ(mainWindow->statusBar()->currentMessage(), "Closing once the work under way is done...");
     waitForJobs();
     EXPECT_FALSE(mainWindow->isVisible());
     EXPECT_TRUE(messages.empty());  // saved: nothing to ask

@@ -28,7 +28,7 @@ protected:
         DialogAnswerers a;
         a.open = [=](const QString&, const QString&) { return FileDialogResult{accepted, file, 1}; };
         SetDialogAnswerers(a);
-        mainWindow->Open1Click();
+        fileCommands->open();
         waitForJobs();
     }
     void saveWith(const QString& file, int filter)
@@ -57,7 +57,7 @@ protected:
 
 TEST_F(OpenSave, OpeningReplacesThePictureAtTheCurrentZoom)
 {
-    mainWindow->SpeedButton8Click();   // 80 %
+    viewCommands->zoomOut();   // 80 %
     toolsPanel->TabbedNotebook1->setCurrentIndex(1);
     edit();
     answer = QMessageBox::Discard;   // to the question about the unsaved changes
@@ -69,7 +69,7 @@ TEST_F(OpenSave, OpeningReplacesThePictureAtTheCurrentZoom)
     EXPECT_EQ(image()->size(), QSize(256, 192));
     EXPECT_EQ(doc->openedPicture, picture());
     EXPECT_EQ(history().undoDepth, 0);
-    EXPECT_FALSE(mainWindow->Undo1->isEnabled());
+    EXPECT_FALSE(mainWindow->menuItem(Command::Undo)->isEnabled());
     EXPECT_EQ(toolsPanel->TabbedNotebook1->currentIndex(), 0);
     EXPECT_DOUBLE_EQ(doc->zoomPercent(), 80.0);
     EXPECT_TRUE(messages.empty());
@@ -85,7 +85,7 @@ TEST_F(OpenSave, CancellingKeepsTheEditsAndTheHistory)
     EXPECT_EQ(picture(), edited);
     EXPECT_EQ(doc->openedPicture, opened);
     EXPECT_EQ(history().undoDepth, 1);
-    EXPECT_TRUE(mainWindow->Undo1->isEnabled());
+    EXPECT_TRUE(mainWindow->menuItem(Command::Undo)->isEnabled());
 }
 
 TEST_F(OpenSave, BadFilesAreReportedAndChangeNothing)
@@ -219,19 +219,19 @@ TEST_F(OpenSave, DialogsStartWhereTheUserWasAndJpegTakesAQuality)
         return true;
     };
     SetDialogAnswerers(a);
-    mainWindow->Open1Click();
+    fileCommands->open();
     waitForJobs();
     EXPECT_TRUE(filters.startsWith("All pictures (*.jpg *.jpeg *.bmp *.wmf *.emf *.gif *.png *.ico)")) << filters.toStdString();
-    mainWindow->Open1Click();
+    fileCommands->open();
     waitForJobs();
     EXPECT_EQ(openStart, kData + "/photos");
-    mainWindow->Save1Click();
+    fileCommands->save();
     EXPECT_EQ(saveStart, kData + "/photos/face-small");
     EXPECT_EQ(offered, kJpegQualityDefault);
     const qint64 small = QFileInfo(dir.filePath("q.jpg")).size();
     quality = 95;
     answer = QMessageBox::Yes;   // replace the file
-    mainWindow->Save1Click();         // offered 20 now, answered 95
+    fileCommands->save();         // offered 20 now, answered 95
     EXPECT_EQ(offered, 20);
     EXPECT_GT(QFileInfo(dir.filePath("q.jpg")).size(), small);
     EXPECT_EQ(saveStart, dir.filePath("q"));   // the file saved last

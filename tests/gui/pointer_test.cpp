@@ -102,7 +102,7 @@ TEST_F(Pointer, SmearStartsNoTimerAndStillAddsAStep)
 TEST_F(Pointer, RightDragPansAndLeavesThePictureAlone)
 {
     for (int i = 0; i < 4; ++i)
-        mainWindow->SpeedButton9Click();   // 244 %: the picture is larger than the window
+        viewCommands->zoomIn();   // 244 %: the picture is larger than the window
     QCoreApplication::processEvents();
     auto* h = workArea->HorzScrollBar();
     auto* v = workArea->VertScrollBar();
@@ -149,7 +149,7 @@ TEST_F(Pointer, WheelOverThePictureZoomsOneStepPerNotch)
     ASSERT_TRUE(workArea->pointer.mouseInside);
     wheel(toolsPanel, 120);   // away from the user, whichever window gets it: zoom out
     EXPECT_DOUBLE_EQ(doc->zoomPercent(), 80.0);
-    EXPECT_EQ(mainWindow->Label1->text(), "80.0%");
+    EXPECT_EQ(mainWindow->zoomLabel->text(), "80.0%");
     wheel(image(), -120);
     EXPECT_DOUBLE_EQ(doc->zoomPercent(), 100.0);
     EXPECT_EQ(image()->size(), QSize(605, 469));
@@ -165,20 +165,20 @@ TEST_F(Pointer, SelectionBoundsFromTheDrag)
     struct Case { double zoom; int left, top, right, bottom; };
     for (Case c : {Case{100, 11, 21, 109, 69}, Case{200, 6, 11, 54, 34}}) {
         doc->setZoomPercent(c.zoom);
-        doc->selectMode = true;
+        doc->selection.setOn(true);
         press({10, 20});
-        EXPECT_FALSE(mainWindow->SpeedButton11->isEnabled());
+        EXPECT_FALSE(mainWindow->button(Command::Crop)->isEnabled());
         EXPECT_TRUE(workArea->confinement.active());   // the pointer stays on the picture
         EXPECT_EQ(workArea->confinement.area().size(), image()->size());
         move({110, 70}, Qt::LeftButton);
         release({110, 70});
         EXPECT_FALSE(workArea->confinement.active());
-        EXPECT_EQ(doc->selLeft, c.left);
-        EXPECT_EQ(doc->selTop, c.top);
-        EXPECT_EQ(doc->selRight, c.right);
-        EXPECT_EQ(doc->selBottom, c.bottom);
-        EXPECT_TRUE(mainWindow->SpeedButton11->isEnabled());
-        EXPECT_TRUE(mainWindow->action(6)->isEnabled());
+        EXPECT_EQ(doc->selection.left(), c.left);
+        EXPECT_EQ(doc->selection.top(), c.top);
+        EXPECT_EQ(doc->selection.right(), c.right);
+        EXPECT_EQ(doc->selection.bottom(), c.bottom);
+        EXPECT_TRUE(mainWindow->button(Command::Crop)->isEnabled());
+        EXPECT_TRUE(mainWindow->shortcut(Command::Copy)->isEnabled());
         EXPECT_EQ(history().undoDepth, 0);
         EXPECT_TRUE(warps.empty());
     }
@@ -186,29 +186,29 @@ TEST_F(Pointer, SelectionBoundsFromTheDrag)
     press({10, 20});
     move({30, 30}, Qt::LeftButton);
     move({10, 20}, Qt::LeftButton);
-    EXPECT_FALSE(mainWindow->SpeedButton11->isEnabled());
+    EXPECT_FALSE(mainWindow->button(Command::Crop)->isEnabled());
     release({10, 20});
 }
 
 TEST_F(Pointer, UserScrollDropsTheBandProgramScrollKeepsIt)
 {
     for (int i = 0; i < 3; ++i)
-        mainWindow->SpeedButton9Click();
+        viewCommands->zoomIn();
     QCoreApplication::processEvents();
-    doc->selectMode = true;
+    doc->selection.setOn(true);
     press({10, 20});
     move({60, 70}, Qt::LeftButton);
     release({60, 70});
     const int right = 60 + image()->x();   // the band is kept in the view's coordinates
-    ASSERT_TRUE(mainWindow->SpeedButton11->isEnabled());
+    ASSERT_TRUE(mainWindow->button(Command::Crop)->isEnabled());
     workArea->HorzScrollBar()->setValue(30);   // the program scrolls: nothing happens
     EXPECT_EQ(workArea->band.Right, right);
-    EXPECT_TRUE(mainWindow->SpeedButton11->isEnabled());
+    EXPECT_TRUE(mainWindow->button(Command::Crop)->isEnabled());
     workArea->HorzScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);   // the user scrolls
     EXPECT_EQ(workArea->band.Left, 0);
     EXPECT_EQ(workArea->band.Right, 0);
-    EXPECT_FALSE(mainWindow->SpeedButton11->isEnabled());
-    EXPECT_FALSE(mainWindow->action(6)->isEnabled());
+    EXPECT_FALSE(mainWindow->button(Command::Crop)->isEnabled());
+    EXPECT_FALSE(mainWindow->shortcut(Command::Copy)->isEnabled());
 }
 
 // The wheel keeps the picture point under the pointer in place; the zoom keys keep the middle of
@@ -216,7 +216,7 @@ TEST_F(Pointer, UserScrollDropsTheBandProgramScrollKeepsIt)
 TEST_F(Pointer, ZoomKeepsThePointUnderThePointerOrTheMiddleOfTheView)
 {
     for (int i = 0; i < 4; ++i)
-        mainWindow->SpeedButton9Click();   // 244 %: the picture is larger than the view
+        viewCommands->zoomIn();   // 244 %: the picture is larger than the view
     QCoreApplication::processEvents();
     QWidget* view = workArea->scroll->viewport();
     auto pictureAt = [&](QPoint v) {   // the picture point (in picture pixels) at a view point
@@ -225,7 +225,7 @@ TEST_F(Pointer, ZoomKeepsThePointUnderThePointerOrTheMiddleOfTheView)
     };
     const QPoint centre = view->rect().center();
     const QPointF middle = pictureAt(centre);
-    mainWindow->SpeedButton9Click();
+    viewCommands->zoomIn();
     QCoreApplication::processEvents();
     EXPECT_NEAR(pictureAt(centre).x(), middle.x(), 1.0);
     EXPECT_NEAR(pictureAt(centre).y(), middle.y(), 1.0);
@@ -250,10 +250,10 @@ TEST_F(Pointer, BrushCircleGoesWhenThePointerLeavesOnZoomAndOnANewPicture)
     QCoreApplication::sendEvent(image(), &leave);
     EXPECT_FALSE(workArea->brushShown);
     move({100, 100}, Qt::NoButton);
-    mainWindow->SpeedButton8Click();
+    viewCommands->zoomOut();
     EXPECT_FALSE(workArea->brushShown);
     move({100, 100}, Qt::NoButton);
-    mainWindow->RenewClick();
+    editCommands->restore();
     EXPECT_FALSE(workArea->brushShown);
 }
 

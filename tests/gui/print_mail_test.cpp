@@ -66,7 +66,7 @@ TEST_F(GuiTest, MailWritesTheAttachmentAndStartsTheComposer)
     p.fill(QColor(200, 30, 40));
     doc->replace(p);
     QTest::keyClick(mainWindow, Qt::Key_M, Qt::ControlModifier);
-    const QString jpg = MainWindow::MailAttachmentBase() + ".jpg";
+    const QString jpg = PrintMailCommands::MailAttachmentBase() + ".jpg";
     EXPECT_TRUE(jpg.startsWith(cache.dir.path()));
     QImage sent = LoadPicture(jpg);
     ASSERT_EQ(sent.size(), p.size());
@@ -104,8 +104,8 @@ TEST_F(GuiTest, MailWithoutAMailProgramSaysWhereThePictureIs)
         if (c.composer)
             helpers.add("xdg-email", c.composer);
         messages.clear();
-        mainWindow->SpeedButton1Click();
-        const QString jpg = MainWindow::MailAttachmentBase() + ".jpg";
+        printMailCommands->mail();
+        const QString jpg = PrintMailCommands::MailAttachmentBase() + ".jpg";
         EXPECT_TRUE(QFile::exists(jpg)) << c.what;
         EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, 10000)) << c.what;
         ASSERT_EQ(messages.size(), 1u) << c.what;
@@ -119,7 +119,7 @@ TEST_F(GuiTest, WebPageAndFaqFailuresAreReported)
 {
     FakeHelpers helpers;
     helpers.add("xdg-open", "exit 3");
-    mainWindow->Online1Click();
+    printMailCommands->openHomePage();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, 10000));
     QTest::keyClick(mainWindow, Qt::Key_F1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return messages.size() >= 2; }, 10000));
@@ -206,7 +206,7 @@ TEST_F(GuiTest, LineBreaksReachTheMailProgramAsOneCrLfEach)
     for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
                              "MATE_DESKTOP_SESSION_ID", "WAYLAND_DISPLAY", "BROWSER"})
         set(name, QByteArray());
-    mainWindow->SpeedButton1Click();
+    printMailCommands->mail();
     QFile result(got);
     EXPECT_TRUE(QTest::qWaitFor([&] { return result.exists(); }, 20000));
     for (auto it = saved.rbegin(); it != saved.rend(); ++it)
@@ -240,7 +240,7 @@ TEST_F(GuiTest, PrintToAPdfPutsThePictureWhereTheRuleSays)
         return true;
     };
     SetDialogAnswerers(answer);
-    mainWindow->SpeedButton16Click();
+    printMailCommands->print();
     SetDialogAnswerers({});
     ASSERT_TRUE(QFile::exists(pdf));
     ASSERT_EQ(QProcess::execute("pdftoppm", {"-r", "60", "-png", "-singlefile", pdf, dir.filePath("page")}), 0);
@@ -275,7 +275,7 @@ TEST_F(GuiTest, PrintCancelledPrintsNothing)
 
 TEST_F(GuiTest, AboutBoxOpensWithoutBlocking)
 {
-    mainWindow->About1->trigger();
+    mainWindow->menuItem(Command::About)->trigger();
     EXPECT_TRUE(aboutBox->isVisible());
     EXPECT_FALSE(aboutBox->isModal());
     EXPECT_EQ(aboutBox->windowTitle(), QStringLiteral("关于我们"));

@@ -124,7 +124,7 @@ TEST_F(Recovered, SavingRemovesItAndACleanEndRemovesEverything)
     DialogAnswerers a;
     a.save = [&](const QString&, int, const QString&) { return FileDialogResult{true, dir.filePath("saved.png"), kSavePng}; };
     SetDialogAnswerers(a);
-    mainWindow->Save1Click();
+    fileCommands->save();
     EXPECT_EQ(files(), QStringList{id + ".lock"});
     Warp(*doc, 2);
     ASSERT_TRUE(written());

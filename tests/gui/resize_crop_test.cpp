@@ -28,20 +28,20 @@ TEST_F(GuiTest, ZoomLabelsAndDisplaySizes)
     for (Step s : {Step{false, "80.0%", {484, 375}}, {false, "64.0%", {387, 300}}, {false, "51.2%", {310, 240}},
                    {true, "64.0%", {387, 300}}, {true, "80.0%", {484, 375}}, {true, "100.0%", {605, 469}},
                    {true, "125.0%", {756, 586}}, {true, "156.3%", {945, 733}}}) {
-        s.in ? mainWindow->SpeedButton9Click() : mainWindow->SpeedButton8Click();
-        EXPECT_EQ(mainWindow->Label1->text(), s.label);
+        s.in ? viewCommands->zoomIn() : viewCommands->zoomOut();
+        EXPECT_EQ(mainWindow->zoomLabel->text(), s.label);
         EXPECT_EQ(image()->size(), s.shown) << s.label;
     }
     for (int i = 0; i < 10; ++i)
-        mainWindow->SpeedButton9Click();   // 1455.2 %: no thousands separator
-    EXPECT_EQ(mainWindow->Label1->text(), "1455.2%");
+        viewCommands->zoomIn();   // 1455.2 %: no thousands separator
+    EXPECT_EQ(mainWindow->zoomLabel->text(), "1455.2%");
     // The zoom stays between 1 % and 6400 %: a step that would leave that range does nothing.
     for (int i = 0; i < 40; ++i)
-        mainWindow->SpeedButton9Click();
+        viewCommands->zoomIn();
     EXPECT_LE(doc->zoomPercent(), 6400.0);
     EXPECT_GT(doc->zoomPercent() * 1.25, 6400.0);
     for (int i = 0; i < 80; ++i)
-        mainWindow->SpeedButton8Click();
+        viewCommands->zoomOut();
     EXPECT_GE(doc->zoomPercent(), 1.0);
     EXPECT_LT(doc->zoomPercent() * 0.8, 1.0);
     EXPECT_GE(image()->width(), 1);
@@ -49,7 +49,7 @@ TEST_F(GuiTest, ZoomLabelsAndDisplaySizes)
 
 TEST_F(GuiTest, SizeDialogCouplingAndButtons)
 {
-    mainWindow->ImageSize1Click();
+    mainWindow->run(Command::PictureSize);
     EXPECT_TRUE(sizeDialog->isVisible());
     EXPECT_FALSE(sizeDialog->isModal());
     EXPECT_EQ(sizeDialog->widthEdit->text(), "605");
@@ -80,7 +80,7 @@ TEST_F(GuiTest, SizeDialogCouplingAndButtons)
 TEST_F(GuiTest, SizeDialogRejectsBadSizes)
 {
     const QImage before = picture();
-    mainWindow->ImageSize1Click();
+    mainWindow->run(Command::PictureSize);
     for (auto [w, h] : {std::pair{"0", "469"}, {"605", "0"}, {"12a", "469"}, {"", "469"}, {"605", " 9"}, {"-5", "4"}}) {
         messages.clear();
         sizeDialog->widthEdit->setText(w);
@@ -106,81 +106,78 @@ TEST_F(GuiTest, ResizeGivesTheTypedSizeAndResetsTheHistory)
     SetPixel(changed, 0, 0, clWhite);
     doc->replace(changed);
     doc->backup();
-    mainWindow->SpeedButton8Click();   // 80 %
+    viewCommands->zoomOut();   // 80 %
     toolsPanel->TabbedNotebook1->setCurrentIndex(1);
-    mainWindow->ImageSize1Click();
+    mainWindow->run(Command::PictureSize);
     sizeDialog->enlargeButton->click();
     sizeDialog->okButton->click();
     EXPECT_EQ(picture().size(), QSize(756, 586));
     EXPECT_EQ(image()->size(), QSize(605, 469));   // 756 x 586 at 80 %
     EXPECT_FALSE(sizeDialog->isVisible());
     EXPECT_EQ(history().undoDepth, 0);
-    EXPECT_FALSE(mainWindow->Undo1->isEnabled());
+    EXPECT_FALSE(mainWindow->menuItem(Command::Undo)->isEnabled());
     EXPECT_EQ(toolsPanel->TabbedNotebook1->currentIndex(), 0);
-    mainWindow->RenewClick();
+    editCommands->restore();
     EXPECT_EQ(picture().size(), QSize(605, 469));
 }
 
 TEST_F(GuiTest, SelectCropAndRestore)
 {
     const QImage sample = picture();
-    mainWindow->SpeedButton2->click();
-    EXPECT_TRUE(doc->selectMode);
+    mainWindow->button(Command::Select)->click();
+    EXPECT_TRUE(doc->selection.isOn());
     EXPECT_EQ(image()->cursor().shape(), Qt::CrossCursor);
     EXPECT_FALSE(image()->showHint());
     EXPECT_FALSE(toolsPanel->TabbedNotebook1->toolTip().isEmpty());
-    doc->selLeft = 10;
-    doc->selRight = 19;
-    doc->selTop = 5;
-    doc->selBottom = 14;
-    mainWindow->SpeedButton11->setEnabled(true);
-    mainWindow->SpeedButton11->click();
+    doc->selection.setBounds(10, 5, 19, 14);
+    mainWindow->button(Command::Crop)->setEnabled(true);
+    mainWindow->button(Command::Crop)->click();
     EXPECT_EQ(picture().size(), QSize(10, 10));
     EXPECT_EQ(GetPixel(picture(), 0, 0), GetPixel(sample, 9, 4));
     EXPECT_EQ(GetPixel(picture(), 9, 9), GetPixel(sample, 18, 13));
     EXPECT_EQ(image()->size(), QSize(10, 10));
-    EXPECT_FALSE(doc->selectMode);
-    EXPECT_FALSE(mainWindow->SpeedButton2->isChecked());
-    EXPECT_FALSE(mainWindow->SpeedButton11->isEnabled());
-    EXPECT_FALSE(mainWindow->Undo1->isEnabled());
+    EXPECT_FALSE(doc->selection.isOn());
+    EXPECT_FALSE(mainWindow->button(Command::Select)->isChecked());
+    EXPECT_FALSE(mainWindow->button(Command::Crop)->isEnabled());
+    EXPECT_FALSE(mainWindow->menuItem(Command::Undo)->isEnabled());
     EXPECT_TRUE(toolsPanel->TabbedNotebook1->toolTip().isEmpty());
-    mainWindow->RenewClick();
+    editCommands->restore();
     EXPECT_EQ(picture(), sample);
 }
 
 TEST_F(GuiTest, SelectIsShownPressedExactlyWhileItIsOn)
 {
-    mainWindow->SpeedButton2->click();
-    EXPECT_TRUE(doc->selectMode);
-    EXPECT_TRUE(mainWindow->SpeedButton2->isChecked());
-    mainWindow->SpeedButton2->click();
-    EXPECT_FALSE(doc->selectMode);
-    EXPECT_FALSE(mainWindow->SpeedButton2->isChecked());
-    EXPECT_FALSE(mainWindow->SpeedButton11->isChecked());   // a disabled button is never drawn pressed
-    EXPECT_FALSE(mainWindow->SpeedButton11->isEnabled());
+    mainWindow->button(Command::Select)->click();
+    EXPECT_TRUE(doc->selection.isOn());
+    EXPECT_TRUE(mainWindow->button(Command::Select)->isChecked());
+    mainWindow->button(Command::Select)->click();
+    EXPECT_FALSE(doc->selection.isOn());
+    EXPECT_FALSE(mainWindow->button(Command::Select)->isChecked());
+    EXPECT_FALSE(mainWindow->button(Command::Crop)->isChecked());   // a disabled button is never drawn pressed
+    EXPECT_FALSE(mainWindow->button(Command::Crop)->isEnabled());
     EXPECT_TRUE(image()->showHint());
 }
 
 TEST_F(GuiTest, CopyTakesWhatCropKeepsAndTheBandStays)
 {
-    mainWindow->SpeedButton2->click();
+    mainWindow->button(Command::Select)->click();
     DragBand(image(), {10, 20}, {110, 70});
-    ASSERT_TRUE(mainWindow->action(6)->isEnabled());
+    ASSERT_TRUE(mainWindow->shortcut(Command::Copy)->isEnabled());
     QTest::keyClick(mainWindow, Qt::Key_C, Qt::ControlModifier);
     const QImage copied = ToPictureFormat(QGuiApplication::clipboard()->image());
     EXPECT_EQ(copied, CopySelection(picture(), 11, 21, 109, 69));
     EXPECT_EQ(copied.size(), QSize(99, 49));
     EXPECT_TRUE(workArea->selectionBandShown());
-    EXPECT_TRUE(doc->selectMode);
+    EXPECT_TRUE(doc->selection.isOn());
     // A zoom step removes the band and disables crop only: Ctrl+C still copies the selection.
-    mainWindow->SpeedButton9Click();
+    viewCommands->zoomIn();
     EXPECT_FALSE(workArea->selectionBandShown());
-    EXPECT_FALSE(mainWindow->SpeedButton11->isEnabled());
+    EXPECT_FALSE(mainWindow->button(Command::Crop)->isEnabled());
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(mainWindow, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(ToPictureFormat(QGuiApplication::clipboard()->image()), copied);
     // So does leaving select mode.
-    mainWindow->SpeedButton2->click();
+    mainWindow->button(Command::Select)->click();
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(mainWindow, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(ToPictureFormat(QGuiApplication::clipboard()->image()), copied);
@@ -188,28 +185,25 @@ TEST_F(GuiTest, CopyTakesWhatCropKeepsAndTheBandStays)
 
 TEST_F(GuiTest, SelectionOutsideTheNewPictureIsClipped)
 {
-    mainWindow->SpeedButton2->click();
+    mainWindow->button(Command::Select)->click();
     DragBand(image(), {300, 200}, {600, 460});
     // Another, smaller picture arrives (as Open would bring it); the band's bounds stay.
     QImage small = NewPicture(320, 240);
     small.fill(Qt::red);
     doc->startOver(small);
-    ASSERT_TRUE(mainWindow->SpeedButton11->isEnabled());
-    mainWindow->SpeedButton11Click();
+    ASSERT_TRUE(mainWindow->button(Command::Crop)->isEnabled());
+    selectionCommands->crop();
     EXPECT_EQ(picture().size(), QSize(320 - 300, 240 - 200));
     // Nothing of the selection inside the picture: crop does nothing.
-    doc->selLeft = 500;
-    doc->selTop = 500;
-    doc->selRight = 600;
-    doc->selBottom = 600;
+    doc->selection.setBounds(500, 500, 600, 600);
     const QImage before = picture();
-    mainWindow->SpeedButton11Click();
+    selectionCommands->crop();
     EXPECT_EQ(picture(), before);
 }
 
 TEST_F(GuiTest, PasteAnImageOrNothing)
 {
-    mainWindow->SpeedButton8Click();   // 80 %
+    viewCommands->zoomOut();   // 80 %
     QImage other(200, 100, QImage::Format_ARGB32);
     other.fill(QColor(10, 200, 30));
     QGuiApplication::clipboard()->setImage(other);
@@ -227,7 +221,7 @@ TEST_F(GuiTest, PasteAnImageOrNothing)
 
     // Only text on the clipboard, or nothing: nothing changes, not the picture, not its history,
     // not select mode; the status bar says why.
-    mainWindow->SpeedButton2->click();
+    mainWindow->button(Command::Select)->click();
     QImage again = picture().copy();
     SetPixel(again, 0, 0, clBlack);
     doc->replace(again);
@@ -238,19 +232,19 @@ TEST_F(GuiTest, PasteAnImageOrNothing)
             QGuiApplication::clipboard()->setText(text);
         else
             QGuiApplication::clipboard()->clear();
-        mainWindow->StatusBar1->clearMessage();
+        mainWindow->statusBar()->clearMessage();
         QTest::keyClick(mainWindow, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(picture(), again) << text;
         EXPECT_EQ(history().historyIndex, index) << text;
         EXPECT_EQ(history().undoDepth, depth) << text;
-        EXPECT_TRUE(mainWindow->Undo1->isEnabled()) << text;
-        EXPECT_TRUE(doc->selectMode) << text;
-        EXPECT_TRUE(mainWindow->SpeedButton2->isChecked()) << text;
-        EXPECT_EQ(mainWindow->StatusBar1->currentMessage(), "Nothing to paste: the clipboard holds no picture.") << text;
-        mainWindow->Undo1Click();   // the step before the paste is still there to undo
+        EXPECT_TRUE(mainWindow->menuItem(Command::Undo)->isEnabled()) << text;
+        EXPECT_TRUE(doc->selection.isOn()) << text;
+        EXPECT_TRUE(mainWindow->button(Command::Select)->isChecked()) << text;
+        EXPECT_EQ(mainWindow->statusBar()->currentMessage(), "Nothing to paste: the clipboard holds no picture.") << text;
+        editCommands->undo();   // the step before the paste is still there to undo
         EXPECT_EQ(picture().size(), QSize(200, 100)) << text;
         EXPECT_NE(picture(), again) << text;
-        mainWindow->Redo1Click();
+        editCommands->redo();
     }
     EXPECT_TRUE(messages.empty());
 }

@@ -27,8 +27,8 @@ TEST_F(GuiTest, SketchPageDrawsFromTheEdgeMapTakenOnEntry)
     toolsPanel->SpeedButton5->click();   // the pencil starts again from the same edge map
     EXPECT_EQ(picture(), PencilDrawing(EdgeMap(sample), 60));
     EXPECT_EQ(history().undoDepth, 2);
-    mainWindow->Undo1Click();
-    mainWindow->Undo1Click();
+    editCommands->undo();
+    editCommands->undo();
     EXPECT_EQ(picture(), sample);   // the edit was never a history step
 }
 
@@ -57,8 +57,8 @@ TEST_F(GuiTest, EraserDragIsOneUndoStep)
     Mouse(image(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {300, 300});
     EXPECT_EQ(picture(), before);
     EXPECT_EQ(history().undoDepth, 2);
-    mainWindow->Undo1Click();
-    mainWindow->Undo1Click();
+    editCommands->undo();
+    editCommands->undo();
     EXPECT_EQ(picture(), sample);
 }
 

@@ -41,54 +41,57 @@ TEST_F(GuiTest, StartUpWindowsAndState)
     EXPECT_EQ(history().historyIndex, 1);
     EXPECT_EQ(history().undoDepth, 0);
     EXPECT_EQ(history().redoDepth, 0);
-    EXPECT_FALSE(doc->selectMode);
+    EXPECT_FALSE(doc->selection.isOn());
     EXPECT_EQ(picture().size(), QSize(605, 469));
     EXPECT_EQ(picture().format(), PictureFormat);
     EXPECT_EQ(image()->size(), QSize(605, 469));
     EXPECT_EQ(image()->hintText(), "Click or Keep Down");
     EXPECT_EQ(doc->openedPicture, picture());
     EXPECT_EQ(history().historyRing.load(1), picture());
-    EXPECT_EQ(mainWindow->Label1->text(), "100%");
+    EXPECT_EQ(mainWindow->zoomLabel->text(), "100%");
 }
 
 TEST_F(GuiTest, MenuToolbarAndShortcuts)
 {
     struct Item { QAction* a; const char* text; bool enabled; };
-    for (const Item& i : {Item{mainWindow->Open1, "打开", true}, {mainWindow->Save1, "保存", true}, {mainWindow->Exit1, "退出", true},
-                          {mainWindow->ImageSize1, "图片大小", true}, {mainWindow->Undo1, "撤销", false},
-                          {mainWindow->Redo1, "重做", false}, {mainWindow->Renew, "恢复", true}, {mainWindow->ShowTools1, "工具面板", true},
-                          {mainWindow->Online1, "在线", true},
-                          {mainWindow->Help2, "F.A.Q.", true}, {mainWindow->About1, "关于", true}}) {
+    for (const Item& i : {Item{mainWindow->menuItem(Command::Open), "打开", true}, {mainWindow->menuItem(Command::Save), "保存", true}, {mainWindow->menuItem(Command::Exit), "退出", true},
+                          {mainWindow->menuItem(Command::PictureSize), "图片大小", true}, {mainWindow->menuItem(Command::Undo), "撤销", false},
+                          {mainWindow->menuItem(Command::Redo), "重做", false}, {mainWindow->menuItem(Command::Restore), "恢复", true}, {mainWindow->menuItem(Command::ToolsPanel), "工具面板", true},
+                          {mainWindow->menuItem(Command::HomePage), "在线", true},
+                          {mainWindow->menuItem(Command::Faq), "F.A.Q.", true}, {mainWindow->menuItem(Command::About), "关于", true}}) {
         EXPECT_EQ(i.a->text().section(QLatin1Char('\t'), 0, 0), QString::fromUtf8(i.text));   // the caption, then the key
         EXPECT_EQ(i.a->isEnabled(), i.enabled) << i.text;
     }
     // At start only what can act is enabled: nothing to undo, redo or crop yet.
-    for (QAbstractButton* b : mainWindow->toolbarGroup->buttons())
-        EXPECT_EQ(b->isEnabled(), b != mainWindow->SpeedButton5 && b != mainWindow->SpeedButton10 && b != mainWindow->SpeedButton11)
+    for (QAbstractButton* b : mainWindow->toolBarGroup->buttons())
+        EXPECT_EQ(b->isEnabled(), b != mainWindow->button(Command::Undo) && b != mainWindow->button(Command::Redo) && b != mainWindow->button(Command::Crop))
             << b->toolTip().toStdString();
     // Commands don't stay drawn pressed; only select, a mode, does while it is on.
-    for (QAbstractButton* b : {mainWindow->SpeedButton6, mainWindow->SpeedButton8, mainWindow->SpeedButton9, mainWindow->ButtonFit}) {
+    for (QAbstractButton* b : {mainWindow->button(Command::Restore), mainWindow->button(Command::ZoomOut), mainWindow->button(Command::ZoomIn), mainWindow->button(Command::Fit)}) {
         b->click();
         EXPECT_FALSE(b->isChecked()) << b->toolTip().toStdString();
     }
-    mainWindow->SpeedButton2->click();
-    EXPECT_TRUE(mainWindow->SpeedButton2->isChecked());
+    mainWindow->button(Command::Select)->click();
+    EXPECT_TRUE(mainWindow->button(Command::Select)->isChecked());
     // The menus show their commands' keys.
-    EXPECT_TRUE(mainWindow->Open1->text().endsWith("\tCtrl+O")) << mainWindow->Open1->text().toStdString();
-    EXPECT_TRUE(mainWindow->ZoomFit1->text().endsWith("\tCtrl+0"));
+    EXPECT_TRUE(mainWindow->menuItem(Command::Open)->text().endsWith("\tCtrl+O")) << mainWindow->menuItem(Command::Open)->text().toStdString();
+    EXPECT_TRUE(mainWindow->menuItem(Command::Fit)->text().endsWith("\tCtrl+0"));
 
-    const std::pair<int, QKeySequence> keys[] = {
-        {1, QKeySequence("Ctrl+O")}, {2, QKeySequence("Ctrl+S")}, {3, QKeySequence("Ctrl+Q")},
-        {4, QKeySequence("Ctrl+Z")}, {5, QKeySequence("Ctrl+Y")}, {6, QKeySequence("Ctrl+C")},
-        {7, QKeySequence("Ctrl+-")}, {8, QKeySequence("Ctrl+=")}, {9, QKeySequence("Ctrl+V")},
-        {10, QKeySequence("Ctrl+E")}, {11, QKeySequence("Ctrl+P")}, {12, QKeySequence("Ctrl+R")},
-        {13, QKeySequence("Ctrl+M")}, {14, QKeySequence("F1")}, {15, QKeySequence("Ctrl+L")}};
-    for (auto [n, seq] : keys) {
-        EXPECT_EQ(mainWindow->action(n)->shortcut(), seq) << n;
-        EXPECT_EQ(mainWindow->action(n)->isEnabled(), n != 6) << n;
+    const std::pair<Command, QKeySequence> keys[] = {
+        {Command::Open, QKeySequence("Ctrl+O")}, {Command::Save, QKeySequence("Ctrl+S")},
+        {Command::Exit, QKeySequence("Ctrl+Q")}, {Command::Undo, QKeySequence("Ctrl+Z")},
+        {Command::Redo, QKeySequence("Ctrl+Y")}, {Command::Copy, QKeySequence("Ctrl+C")},
+        {Command::ZoomOut, QKeySequence("Ctrl+-")}, {Command::ZoomIn, QKeySequence("Ctrl+=")},
+        {Command::Paste, QKeySequence("Ctrl+V")}, {Command::PictureSize, QKeySequence("Ctrl+E")},
+        {Command::Print, QKeySequence("Ctrl+P")}, {Command::Restore, QKeySequence("Ctrl+R")},
+        {Command::Mail, QKeySequence("Ctrl+M")}, {Command::Faq, QKeySequence("F1")},
+        {Command::HomePage, QKeySequence("Ctrl+L")}};
+    for (auto [c, seq] : keys) {
+        EXPECT_EQ(mainWindow->shortcut(c)->shortcut(), seq) << int(c);
+        EXPECT_EQ(mainWindow->shortcut(c)->isEnabled(), c != Command::Copy) << int(c);
     }
-    EXPECT_EQ(mainWindow->ShowTools1->shortcut(), QKeySequence("Ctrl+T"));
-    EXPECT_EQ(mainWindow->ShowTools1->shortcutContext(), Qt::ApplicationShortcut);
+    EXPECT_EQ(mainWindow->menuItem(Command::ToolsPanel)->shortcut(), QKeySequence("Ctrl+T"));
+    EXPECT_EQ(mainWindow->menuItem(Command::ToolsPanel)->shortcutContext(), Qt::ApplicationShortcut);
 }
 
 TEST_F(GuiTest, ShortcutsWorkWhileTheirControlsAreDisabled)
@@ -98,17 +101,19 @@ TEST_F(GuiTest, ShortcutsWorkWhileTheirControlsAreDisabled)
     QTest::keyClick(mainWindow, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(picture(), sample);
     EXPECT_EQ(history().historyIndex, 1);
-    EXPECT_FALSE(mainWindow->SpeedButton5->isEnabled());
+    EXPECT_FALSE(mainWindow->button(Command::Undo)->isEnabled());
 
     QImage changed = sample.copy();
     SetPixel(changed, 0, 0, clWhite);
     doc->replace(changed);
     doc->backup();
-    mainWindow->SetUndoEnabled(false);   // the key is bound to the handler, not to the control
+    // The key is bound to the handler, not to the controls.
+    mainWindow->button(Command::Undo)->setEnabled(false);
+    mainWindow->menuItem(Command::Undo)->setEnabled(false);
     QTest::keyClick(mainWindow, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(picture(), sample);
     EXPECT_EQ(history().undoDepth, 0);
-    EXPECT_TRUE(mainWindow->Redo1->isEnabled());
+    EXPECT_TRUE(mainWindow->menuItem(Command::Redo)->isEnabled());
     QTest::keyClick(mainWindow, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(picture(), changed);
     // Zoom keys reach their handlers too.
@@ -128,32 +133,32 @@ TEST_F(GuiTest, HistoryControlsFollowTheDepths)
         doc->backup();
     };
     change(1);
-    EXPECT_TRUE(mainWindow->SpeedButton5->isEnabled());
-    EXPECT_TRUE(mainWindow->Undo1->isEnabled());
-    EXPECT_FALSE(mainWindow->Redo1->isEnabled());
-    mainWindow->Undo1Click();
+    EXPECT_TRUE(mainWindow->button(Command::Undo)->isEnabled());
+    EXPECT_TRUE(mainWindow->menuItem(Command::Undo)->isEnabled());
+    EXPECT_FALSE(mainWindow->menuItem(Command::Redo)->isEnabled());
+    editCommands->undo();
     EXPECT_EQ(picture(), sample);
-    EXPECT_FALSE(mainWindow->SpeedButton5->isEnabled());
-    EXPECT_FALSE(mainWindow->Undo1->isEnabled());
-    EXPECT_TRUE(mainWindow->SpeedButton10->isEnabled());
-    EXPECT_TRUE(mainWindow->Redo1->isEnabled());
-    mainWindow->Redo1Click();
+    EXPECT_FALSE(mainWindow->button(Command::Undo)->isEnabled());
+    EXPECT_FALSE(mainWindow->menuItem(Command::Undo)->isEnabled());
+    EXPECT_TRUE(mainWindow->button(Command::Redo)->isEnabled());
+    EXPECT_TRUE(mainWindow->menuItem(Command::Redo)->isEnabled());
+    editCommands->redo();
     EXPECT_EQ(GetRValue(GetPixel(picture(), 1, 1)), 1);
-    EXPECT_FALSE(mainWindow->SpeedButton10->isEnabled());
-    EXPECT_FALSE(mainWindow->Redo1->isEnabled());
-    EXPECT_TRUE(mainWindow->SpeedButton5->isEnabled());
+    EXPECT_FALSE(mainWindow->button(Command::Redo)->isEnabled());
+    EXPECT_FALSE(mainWindow->menuItem(Command::Redo)->isEnabled());
+    EXPECT_TRUE(mainWindow->button(Command::Undo)->isEnabled());
 
     // Restore right after changes: the sample is back, at the current zoom, history cleared.
     change(2);
-    mainWindow->SpeedButton8Click();
-    mainWindow->RenewClick();
+    viewCommands->zoomOut();
+    editCommands->restore();
     EXPECT_EQ(picture(), sample);
     EXPECT_EQ(image()->size(), QSize(484, 375));
     EXPECT_EQ(history().undoDepth, 0);
     EXPECT_EQ(history().redoDepth, 0);
     EXPECT_EQ(history().historyIndex, 1);
-    EXPECT_FALSE(mainWindow->Undo1->isEnabled());
-    EXPECT_FALSE(mainWindow->Redo1->isEnabled());
+    EXPECT_FALSE(mainWindow->menuItem(Command::Undo)->isEnabled());
+    EXPECT_FALSE(mainWindow->menuItem(Command::Redo)->isEnabled());
 }
 
 TEST_F(GuiTest, ExceptionInAHandlerIsShownAndTheProgramGoesOn)
@@ -195,9 +200,9 @@ TEST_F(GuiTest, ClosingTheToolsPanelHidesItAndTheEditMenuBringsItBack)
     EXPECT_EQ(toolsPanel->TabbedNotebook1->currentIndex(), 1);   // as it was left
     EXPECT_EQ(tools->current(), ToolId::TwistRight);
     toolsPanel->close();
-    mainWindow->ShowTools1->trigger();
+    mainWindow->menuItem(Command::ToolsPanel)->trigger();
     EXPECT_TRUE(toolsPanel->isVisible());
-    mainWindow->ShowTools1->trigger();   // already shown: stays so
+    mainWindow->menuItem(Command::ToolsPanel)->trigger();   // already shown: stays so
     EXPECT_TRUE(toolsPanel->isVisible());
 }
 

@@ -59,7 +59,7 @@ TEST_F(GuiTest, ContrastLabel)
 
 TEST_F(GuiTest, ZoomedRadiusAndProgressMaximum)
 {
-    mainWindow->SpeedButton9Click();   // 125 %
+    viewCommands->zoomIn();   // 125 %
     toolsPanel->TrackBar1->SetPosition(100);
     EXPECT_EQ(tools->call({}, {}, doc->zoomPercent()).values[0], 80);   // the warp's radius in picture pixels
     EXPECT_EQ(toolsPanel->ProgressBar1->maximum(), 320);
@@ -109,9 +109,9 @@ TEST_F(GuiTest, UndoAndRedoControlsFollowTheHistoryWhereverItChanges)
     doc->replace(p);
     doc->backup();   // a step taken without the main window's doing
     toolsPanel->TabbedNotebook1->setCurrentIndex(1);
-    EXPECT_TRUE(mainWindow->Undo1->isEnabled());
-    EXPECT_TRUE(mainWindow->SpeedButton5->isEnabled());
-    EXPECT_FALSE(mainWindow->Redo1->isEnabled());
+    EXPECT_TRUE(mainWindow->menuItem(Command::Undo)->isEnabled());
+    EXPECT_TRUE(mainWindow->button(Command::Undo)->isEnabled());
+    EXPECT_FALSE(mainWindow->menuItem(Command::Redo)->isEnabled());
 }
 
 TEST(Ants, WalkOrderAndPhases)
@@ -153,7 +153,7 @@ TEST_F(GuiTest, AntsPhaseRunsAndTheBandIsNeverPartOfThePicture)
         EXPECT_EQ(workArea->antsPhase, want);
     }
     const QImage before = picture();
-    doc->selectMode = true;
+    doc->selection.setOn(true);
     QMouseEvent down(QEvent::MouseButtonPress, QPointF(60, 50), QPointF(60, 50), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(image(), &down);
     QMouseEvent drag(QEvent::MouseMove, QPointF(20, 10), QPointF(20, 10), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);

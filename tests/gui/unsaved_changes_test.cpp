@@ -113,7 +113,7 @@ TEST_F(UnsavedChanges, ExitCtrlQAndTheCloseBoxAllAsk)
     Warp(*doc);
     answer = QMessageBox::Cancel;
     const std::pair<const char*, std::function<void()>> ways[] = {
-        {"Exit", [this] { mainWindow->Exit1->trigger(); }},
+        {"Exit", [this] { mainWindow->menuItem(Command::Exit)->trigger(); }},
         {"Ctrl+Q", [this] { QTest::keyClick(mainWindow, Qt::Key_Q, Qt::ControlModifier); }},
         {"close box", [this] { mainWindow->close(); }},
     };
@@ -135,7 +135,7 @@ TEST_F(UnsavedChanges, OpenAsksFirstAndSavingMakesThePictureUnmodified)
     const QString file = answerSaveDialog(Dialog::Saves);
     // Cancelled: the open dialog is not even shown.
     answer = QMessageBox::Cancel;
-    mainWindow->Open1Click();
+    fileCommands->open();
     EXPECT_EQ(openDialogs, 0);
     EXPECT_EQ(picture(), edited);
     // Saved, then opened; the question names the file the picture came from.
@@ -151,16 +151,16 @@ TEST_F(UnsavedChanges, OpenAsksFirstAndSavingMakesThePictureUnmodified)
     Warp(*doc);
     messages.clear();
     answer = QMessageBox::Cancel;
-    mainWindow->Open1Click();
+    fileCommands->open();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].contains("save the changes to \"face-small.jpg\"?")) << messages[0].toStdString();
     // A save of its own makes the picture unmodified; the next open asks nothing.
     answer = QMessageBox::Yes;   // replacing the file saved before
-    mainWindow->Save1Click();
+    fileCommands->save();
     EXPECT_FALSE(doc->isModified());
     EXPECT_EQ(doc->fileName, file);
     messages.clear();
-    mainWindow->Open1Click();
+    fileCommands->open();
     waitForJobs();
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(openDialogs, 2);

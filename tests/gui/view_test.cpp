@@ -27,8 +27,8 @@ TEST_F(GuiTest, LargePicturesOpenFittedSmallOnesAtTheCurrentZoom)
     large.fill(QColor(20, 120, 200));
     SavePicture(large, big, kSavePng);
 
-    mainWindow->SpeedButton9Click();   // 125 %
-    mainWindow->OpenFile(big);
+    viewCommands->zoomIn();   // 125 %
+    fileCommands->openFile(big);
     waitForJobs();
     EXPECT_LT(doc->zoomPercent(), 100.0);
     EXPECT_TRUE(ShownWhole(workArea, image()->size()));
@@ -40,22 +40,22 @@ TEST_F(GuiTest, LargePicturesOpenFittedSmallOnesAtTheCurrentZoom)
     doc->replace(edited);
     doc->backup();
     EXPECT_TRUE(mainWindow->isWindowModified());   // "big.png* — Pullface v5.95"
-    mainWindow->Undo1Click();
+    editCommands->undo();
     EXPECT_FALSE(mainWindow->isWindowModified());
     const double fitted = doc->zoomPercent();
 
     QTest::keyClick(mainWindow, Qt::Key_1, Qt::ControlModifier);   // actual size
     EXPECT_EQ(doc->zoomPercent(), 100.0);
-    EXPECT_EQ(mainWindow->Label1->text(), "100.0%");
+    EXPECT_EQ(mainWindow->zoomLabel->text(), "100.0%");
     EXPECT_EQ(image()->size(), QSize(3000, 2000));
     QTest::keyClick(mainWindow, Qt::Key_0, Qt::ControlModifier);   // fit to window
     EXPECT_EQ(doc->zoomPercent(), fitted);
     // The largest zoom that fits: a tenth of a percent more would not.
     EXPECT_FALSE(ShownWhole(workArea, DisplaySize(QSize(3000, 2000), fitted + 0.1)));
 
-    mainWindow->SpeedButton9Click();
+    viewCommands->zoomIn();
     const double zoom = doc->zoomPercent();
-    mainWindow->OpenFile(PULLFACE_TEST_DATA "/photos/face-small.jpg");   // fits: the zoom stays
+    fileCommands->openFile(PULLFACE_TEST_DATA "/photos/face-small.jpg");   // fits: the zoom stays
     waitForJobs();
     EXPECT_EQ(doc->zoomPercent(), zoom);
 }

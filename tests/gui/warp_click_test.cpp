@@ -45,7 +45,7 @@ TEST_F(GuiTest, ClickOnTheDistortPageWarpsAsThePureFunctionDoes)
 
 TEST_F(GuiTest, EveryToolMatchesItsPureFunctionAtZoom)
 {
-    mainWindow->SpeedButton9Click();   // 125 %: control (250, 200) is picture (200, 160)
+    viewCommands->zoomIn();   // 125 %: control (250, 200) is picture (200, 160)
     const QImage sample = picture();
     // What each click tool must do, at the default sliders (distort 50/15, spiral 100/10) at 125 %.
     const std::map<ToolId, std::tuple<WarpKind, int, int>> want = {

@@ -146,6 +146,11 @@ WorkArea::WorkArea(Document* document, ToolSettings* tools, ProgressDisplay* pro
         pictureView->update();
     });
     connect(doc_, &Document::zoomChanged, this, &WorkArea::FollowZoom);
+    // The selection's band goes when the selection is cleared (a zoom step, crop, paste).
+    connect(&doc_->selection, &Selection::cleared, this, [this] {
+        dropBand();
+        pictureView->update();
+    });
     connect(tools_, &ToolSettings::toolChosen, this, &WorkArea::ToolChosen);
     // The held button repeats the warp; a repeat falling while a job runs is left out, so that
     // repeats never pile up behind a long warp.
@@ -281,7 +286,7 @@ void WorkArea::UserScrolled()
 void WorkArea::pictureMouseDown(Qt::MouseButton, Qt::MouseButtons shift, int X, int Y)
 {
     emit copyAvailable(false);
-    if ((shift & Qt::LeftButton) && doc_->selectMode) {
+    if ((shift & Qt::LeftButton) && doc_->selection.isOn()) {
         emit cropAvailable(false);
         X += pictureView->x();
         Y += pictureView->y();
@@ -312,7 +317,7 @@ static void Pan(WorkArea* w, int X, int Y)
 
 void WorkArea::pictureMouseMove(Qt::MouseButtons shift, int X, int Y)
 {
-    if (doc_->selectMode) {
+    if (doc_->selection.isOn()) {
         if (shift & Qt::LeftButton) {
             const int x = X + pictureView->x(), y = Y + pictureView->y();
             eraseBand();
@@ -321,10 +326,10 @@ void WorkArea::pictureMouseMove(Qt::MouseButtons shift, int X, int Y)
             drawBand();
             const int H = HorzScrollBar()->value(), V = VertScrollBar()->value();
             const double z = doc_->zoomPercent();
-            doc_->selTop = ToPicture(std::min(band.Top, band.Bottom) + V, z) + 1;
-            doc_->selLeft = ToPicture(std::min(band.Left, band.Right) + H, z) + 1;
-            doc_->selRight = ToPicture(std::max(band.Left, band.Right) + H, z) - 1;
-            doc_->selBottom = ToPicture(std::max(band.Top, band.Bottom) + V, z) - 1;
+            doc_->selection.setBounds(ToPicture(std::min(band.Left, band.Right) + H, z) + 1,
+                                      ToPicture(std::min(band.Top, band.Bottom) + V, z) + 1,
+                                      ToPicture(std::max(band.Left, band.Right) + H, z) - 1,
+                                      ToPicture(std::max(band.Top, band.Bottom) + V, z) - 1);
             // Crop and copy are offered while the band is more than one point; a band dragged
             // back onto its anchor takes them away again.
             const bool dragged = band.Right != band.Left || band.Bottom != band.Top;
@@ -360,7 +365,7 @@ void WorkArea::pictureMouseUp(Qt::MouseButton button, Qt::MouseButtons, int X, i
 {
     repeatTimer.stop();
     pointer.buttonHeld = false;
-    if (button == Qt::LeftButton && doc_->selectMode) {
+    if (button == Qt::LeftButton && doc_->selection.isOn()) {
         FreeCursorClip();
         return;
     }
@@ -425,7 +430,7 @@ void WorkArea::EndPreview()
 
 void WorkArea::pictureClick()
 {
-    if (doc_->selectMode)
+    if (doc_->selection.isOn())
         return;
     repeatWarp();
 }

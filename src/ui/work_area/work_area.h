@@ -112,7 +112,7 @@ public:
     void PreviewStroke(int X, int Y);
     void EndPreview();
 
-    // Select mode switched on or off in the main window.
+    // Select mode switched on or off.
     void SelectModeChanged(bool on);
     // The tool chosen in the tools panel: the pointer's hint and shape follow it.
     void ToolChosen(ToolId id);

@@ -1,4 +1,5 @@
-// Opening and saving pictures.
+#include "ui/main/file_commands.h"
+
 #include "editor/document.h"
 #include "files/formats.h"
 #include "files/decoder/load_isolated.h"
@@ -8,42 +9,49 @@
 #include "ui/messages.h"
 #include "ui/settings.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <algorithm>
-#include <QMimeData>
 
 namespace pf {
 
-const char* const MainWindow::OpenFilter =
+const char* const FileCommands::OpenFilter =
     "All pictures (*.jpg *.jpeg *.bmp *.wmf *.emf *.gif *.png *.ico);;*.jpg (*.jpg);;*.jpeg (*.jpeg);;*.bmp (*.bmp);;*.wmf (*.wmf);;*.emf (*.emf);;*.gif (*.gif);;*.png (*.png);;"
     "All files (*)";
-const char* const MainWindow::SaveFilter = "*.jpg (*.jpg);;*.bmp (*.bmp);;*.wmf (*.wmf);;*.png (*.png)";
+const char* const FileCommands::SaveFilter = "*.jpg (*.jpg);;*.bmp (*.bmp);;*.wmf (*.wmf);;*.png (*.png)";
 
-QString MainWindow::RememberedFolder() { return UserSettings().value(QStringLiteral("files/folder")).toString(); }
+QString FileCommands::RememberedFolder() { return UserSettings().value(QStringLiteral("files/folder")).toString(); }
 
-void MainWindow::Open1Click()
+FileCommands::FileCommands(Document* document, Jobs* jobs, MainWindow* window)
+    : QObject(window), doc_(document), jobs_(jobs), window_(window)
+{
+    window->bind(Command::Open, [this] { open(); });
+    window->bind(Command::Save, [this] { save(); });
+    connect(window, &MainWindow::fileDropped, this, &FileCommands::openFile);
+    window->setCloseCheck([this](const std::function<void(bool go)>& then) { maybeSaveChanges(then); });
+}
+
+void FileCommands::open()
 {
     // Cancelling the question or the dialog, or a file that can't be read, leaves the picture,
     // the picture Restore returns to and the history as they were.
     jobs_->whenIdle([this] {
-        MaybeSaveChanges([this](bool go) {
+        maybeSaveChanges([this](bool go) {
             if (go)
-                OpenPictureFile();
+                openChosenFile();
         });
     });
 }
 
-void MainWindow::OpenPictureFile()
+void FileCommands::openChosenFile()
 {
-    const FileDialogResult chosen = RunOpenDialog(this, OpenFilter, RememberedFolder());
+    const FileDialogResult chosen = RunOpenDialog(window_, OpenFilter, RememberedFolder());
     if (chosen.accepted)
-        LoadIntoPicture(chosen.fileName);
+        load(chosen.fileName);
 }
 
-void MainWindow::LoadIntoPicture(const QString& fileName)
+void FileCommands::load(const QString& fileName)
 {
     // Decoded away from the window: a large photo takes a while, and the user may stop it.
     // (Restore's copy of the picture is made there too.)
@@ -59,7 +67,7 @@ void MainWindow::LoadIntoPicture(const QString& fileName)
     job.done = [this, fileName, loaded] {
         doc_->open(loaded->first, std::move(loaded->second));
         *loaded = {};
-        SetFileName(fileName);
+        setFileName(fileName);
         emit pictureOpened();
     };
     job.failed = [this](std::exception_ptr error) {
@@ -67,7 +75,7 @@ void MainWindow::LoadIntoPicture(const QString& fileName)
             std::rethrow_exception(error);
         } catch (const PictureError& e) {
             if (e.problem() == PictureProblem::Cancelled)
-                StatusBar1->showMessage(QStringLiteral("Opening cancelled: the picture is as it was."), 5000);
+                window_->statusBar()->showMessage(QStringLiteral("Opening cancelled: the picture is as it was."), 5000);
             else if (e.fileType() == PictureType::Icon)
                 ShowMessage("Error in the input picture. " + e.text(), "Exit", QMessageBox::Warning);
             else
@@ -79,49 +87,22 @@ void MainWindow::LoadIntoPicture(const QString& fileName)
     jobs_->start(std::move(job));
 }
 
-void MainWindow::OpenFile(const QString& fileName)
+void FileCommands::openFile(const QString& fileName)
 {
     jobs_->whenIdle([this, fileName] {
-        MaybeSaveChanges([this, fileName](bool go) {
+        maybeSaveChanges([this, fileName](bool go) {
             if (go)
-                LoadIntoPicture(fileName);
+                load(fileName);
         });
     });
 }
 
-static QString DroppedFile(const QMimeData* data)
+void FileCommands::save()
 {
-    if (!data || !data->hasUrls())
-        return QString();
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile())
-            return url.toLocalFile();
-    return QString();
+    jobs_->whenIdle([this] { saveAs(); });
 }
 
-void MainWindow::dragEnterEvent(QDragEnterEvent* e)
-{
-    if (!DroppedFile(e->mimeData()).isEmpty())
-        e->acceptProposedAction();
-}
-
-void MainWindow::dropEvent(QDropEvent* e)
-{
-    const QString file = DroppedFile(e->mimeData());
-    if (file.isEmpty())
-        return;
-    e->acceptProposedAction();
-    // Opened once the drop is over: the program the file came from is not kept waiting while
-    // the question about unsaved changes is open.
-    QMetaObject::invokeMethod(this, [this, file] { Guard([&] { OpenFile(file); }); }, Qt::QueuedConnection);
-}
-
-void MainWindow::Save1Click()
-{
-    jobs_->whenIdle([this] { SaveAs(); });
-}
-
-void MainWindow::SaveAs(std::function<void(bool saved)> then)
+void FileCommands::saveAs(std::function<void(bool saved)> then)
 {
     if (!then)
         then = [](bool) {};
@@ -131,14 +112,14 @@ void MainWindow::SaveAs(std::function<void(bool saved)> then)
     const QString& current = doc_->fileName;
     const QString suggested = current.isEmpty() ? RememberedFolder()
                                                 : QFileInfo(current).dir().filePath(QFileInfo(current).completeBaseName());
-    const FileDialogResult chosen = RunSaveDialog(this, SaveFilter, lastSaveFilter_, suggested);
+    const FileDialogResult chosen = RunSaveDialog(window_, SaveFilter, lastSaveFilter_, suggested);
     if (!chosen.accepted || chosen.filterIndex < kSaveJpeg || chosen.filterIndex > kSavePng)
         return then(false);
     lastSaveFilter_ = chosen.filterIndex;
     settings.setValue(QStringLiteral("save/type"), lastSaveFilter_);
     int quality = std::clamp(settings.value(QStringLiteral("save/jpegQuality"), kJpegQualityDefault).toInt(), 1, 100);
     if (chosen.filterIndex == kSaveJpeg) {
-        if (!RunQualityDialog(this, quality))
+        if (!RunQualityDialog(window_, quality))
             return then(false);
         settings.setValue(QStringLiteral("save/jpegQuality"), quality);
     }
@@ -157,7 +138,7 @@ void MainWindow::SaveAs(std::function<void(bool saved)> then)
     job.quick = qint64(picture.width()) * picture.height() <= Jobs::QuickPixels;
     job.work = [picture, target, type, quality](JobContext&) { SavePicture(picture, target, type, quality); };
     job.done = [this, target, then] {
-        SetFileName(target);
+        setFileName(target);
         doc_->markSaved();
         then(true);
     };
@@ -168,7 +149,7 @@ void MainWindow::SaveAs(std::function<void(bool saved)> then)
     jobs_->start(std::move(job));
 }
 
-void MainWindow::MaybeSaveChanges(const std::function<void(bool go)>& then)
+void FileCommands::maybeSaveChanges(const std::function<void(bool go)>& then)
 {
     if (!doc_->isModified())
         return then(true);
@@ -180,10 +161,17 @@ void MainWindow::MaybeSaveChanges(const std::function<void(bool go)>& then)
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                     {{QMessageBox::Save, QStringLiteral("&Save")}, {QMessageBox::Discard, QStringLiteral("&Don't Save")}});
     switch (answer) {
-    case QMessageBox::Save: return SaveAs(then);
+    case QMessageBox::Save: return saveAs(then);
     case QMessageBox::Discard: return then(true);
     default: return then(false);   // Cancel, Escape, the box closed
     }
+}
+
+void FileCommands::setFileName(const QString& fileName)
+{
+    doc_->fileName = fileName;
+    UserSettings().setValue(QStringLiteral("files/folder"), QFileInfo(fileName).absolutePath());
+    window_->showFileName(fileName);
 }
 
 }  // namespace pf

@@ -1,9 +1,11 @@
-// Printing the picture on one page and handing it to the mail program.
+#include "ui/main/print_mail_commands.h"
+
+#include "editor/document.h"
 #include "editor/print_layout.h"
 #include "files/formats.h"
+#include "platform/helpers.h"
 #include "platform/mail.h"
 #include "ui/dialogs.h"
-#include "editor/document.h"
 #include "ui/jobs.h"
 #include "ui/main/main_window.h"
 #include "ui/messages.h"
@@ -17,17 +19,28 @@
 
 namespace pf {
 
-const char* const MainWindow::DownloadPage = "https://pullface.org/download.html";
+const char* const PrintMailCommands::HomePage = "https://pullface.org/";
+const char* const PrintMailCommands::FaqPage = "https://pullface.org/faq.html";
+const char* const PrintMailCommands::DownloadPage = "https://pullface.org/download.html";
 
-void MainWindow::SpeedButton16Click()
+PrintMailCommands::PrintMailCommands(Document* document, Jobs* jobs, MainWindow* window)
+    : QObject(window), doc_(document), jobs_(jobs), window_(window)
 {
-    jobs_->whenIdle([this] { Print(); });
+    window->bind(Command::Print, [this] { print(); });
+    window->bind(Command::Mail, [this] { mail(); });
+    window->bind(Command::HomePage, [this] { openHomePage(); });
+    window->bind(Command::Faq, [this] { openFaq(); });
 }
 
-void MainWindow::Print()
+void PrintMailCommands::print()
+{
+    jobs_->whenIdle([this] { printNow(); });
+}
+
+void PrintMailCommands::printNow()
 {
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    if (!RunPrintDialog(this, *printer))
+    if (!RunPrintDialog(window_, *printer))
         return;
     // Drawn on the printer away from the window (QPainter may paint on a printer from any thread).
     const QImage picture = doc_->picture();
@@ -48,7 +61,7 @@ void MainWindow::Print()
     jobs_->start(std::move(job));
 }
 
-QString MainWindow::MailAttachmentBase()
+QString PrintMailCommands::MailAttachmentBase()
 {
     // The program's own folder is not writable on Linux: the attachment lives in the user's cache.
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
@@ -57,12 +70,12 @@ QString MainWindow::MailAttachmentBase()
     return QDir(folder).filePath("mywork");
 }
 
-void MainWindow::SpeedButton1Click()
+void PrintMailCommands::mail()
 {
-    jobs_->whenIdle([this] { Mail(); });
+    jobs_->whenIdle([this] { mailNow(); });
 }
 
-void MainWindow::Mail()
+void PrintMailCommands::mailNow()
 {
     // The attachment is written away from the window; the mail program is started once it is.
     const QString attachment = MailAttachmentBase() + ".jpg";
@@ -78,7 +91,7 @@ void MainWindow::Mail()
                 << "body=Hello!" + crlf + crlf + "It is a good software. The download link is folows:" + crlf
                        + DownloadPage + crlf + crlf + "Please try it. It would give you happiness!" + crlf + "Good luck!"
                 << "attachment0=" + attachment;
-        SendMailMessage(uintptr_t(winId()), request, this, [attachment](const QString& reason) {
+        SendMailMessage(uintptr_t(window_->winId()), request, window_, [attachment](const QString& reason) {
             ShowMessage(QStringLiteral("The mail program could not be opened. The picture is saved as \"%1\": attach it "
                                        "to a message by hand. Reason: %2.")
                             .arg(QDir::toNativeSeparators(attachment), reason),
@@ -87,5 +100,17 @@ void MainWindow::Mail()
     };
     jobs_->start(std::move(job));
 }
+
+void PrintMailCommands::openWebPage(const QString& what, const QString& url)
+{
+    StartHelper(QStringLiteral("xdg-open"), QStringLiteral("web browser"), {url}, window_,
+                [what, url](const QString& reason) {
+                    ShowMessage(QStringLiteral("The %1 \"%2\" could not be opened. Reason: %3.").arg(what, url, reason),
+                                QStringLiteral("Pullface"), QMessageBox::Warning);
+                });
+}
+
+void PrintMailCommands::openHomePage() { openWebPage(QStringLiteral("web page"), HomePage); }
+void PrintMailCommands::openFaq() { openWebPage(QStringLiteral("F.A.Q. page"), FaqPage); }
 
 }  // namespace pf

@@ -1,0 +1,79 @@
+#include "ui/main/edit_commands.h"
+
+#include "editor/document.h"
+#include "face/caricature.h"
+#include "face/face_finder.h"
+#include "ui/jobs.h"
+#include "ui/main/main_window.h"
+#include "ui/messages.h"
+
+#include <QStatusBar>
+#include <memory>
+
+namespace pf {
+
+EditCommands::EditCommands(Document* document, Jobs* jobs, MainWindow* window)
+    : QObject(window), doc_(document), jobs_(jobs), window_(window)
+{
+    window->bind(Command::Undo, [this] { undo(); });
+    window->bind(Command::Redo, [this] { redo(); });
+    window->bind(Command::Restore, [this] { restore(); });
+}
+
+void EditCommands::undo() { jobs_->whenIdle([this] { doc_->undo(); }); }
+void EditCommands::redo() { jobs_->whenIdle([this] { doc_->redo(); }); }
+
+void EditCommands::restore()
+{
+    jobs_->whenIdle([this] {
+        QImage opened = doc_->openedPicture;
+        auto copy = std::make_shared<QImage>();
+        Jobs::Job job;
+        job.name = QStringLiteral("Restoring the picture");
+        job.quick = qint64(opened.width()) * opened.height() <= Jobs::QuickPixels;
+        job.work = [opened, copy](JobContext&) mutable {
+            *copy = opened.copy();
+            opened = QImage();
+        };
+        job.done = [this, copy] { doc_->restore(std::move(*copy)); };
+        jobs_->start(std::move(job));
+    });
+}
+
+void EditCommands::caricature(int strength)
+{
+    jobs_->whenIdle([this, strength] {
+        // Found and warped on a copy of the picture, taken by the document as one history step.
+        struct Result { size_t faces = 0; PictureEdit edit; };
+        auto result = std::make_shared<Result>();
+        QImage picture = doc_->picture();
+        const double zoom = doc_->zoomPercent();
+        Jobs::Job job;
+        job.name = QStringLiteral("Finding the faces");
+        job.quick = qint64(picture.width()) * picture.height() <= Jobs::QuickPixels;
+        job.work = [picture, zoom, strength, result](JobContext& context) mutable {
+            const std::vector<Face> faces = FindFaces(picture);
+            result->faces = faces.size();
+            if (faces.empty())
+                return;
+            const std::vector<CaricatureStep> steps = PlanCaricature(faces, strength, zoom);
+            result->edit = Document::EditCopy(std::move(picture), QImage(), [&](Document& d) {
+                ApplyCaricatureSteps(d, steps, zoom, context.progress());
+            });
+        };
+        job.done = [this, result] {
+            if (result->faces == 0) {
+                ShowMessage("No face was found in the picture. The one-click caricature needs a face looking at "
+                            "the camera, whole and not too small.");
+                return;
+            }
+            doc_->commit(std::move(result->edit));
+            doc_->backup();
+            window_->statusBar()->showMessage(result->faces == 1 ? QStringLiteral("1 face changed.")
+                                                                 : QStringLiteral("%1 faces changed.").arg(result->faces));
+        };
+        jobs_->start(std::move(job));
+    });
+}
+
+}  // namespace pf

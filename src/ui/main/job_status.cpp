@@ -1,0 +1,77 @@
+#include "ui/main/job_status.h"
+
+#include "ui/jobs.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QToolButton>
+
+namespace pf {
+
+JobStatus::JobStatus(Jobs* jobs, QMainWindow* window) : QObject(window)
+{
+    label = new QLabel;
+    label->setObjectName("BusyLabel");
+    bar = new QProgressBar;
+    bar->setObjectName("BusyBar");
+    bar->setFixedSize(120, 13);
+    bar->setTextVisible(false);
+    cancelButton = new QToolButton;
+    cancelButton->setObjectName("BusyCancel");
+    cancelButton->setText(QStringLiteral("Cancel"));
+    cancelButton->setToolTip(QStringLiteral("Stop opening (Esc)"));
+    cancelButton->setAutoRaise(true);
+    cancelButton->setFixedHeight(17);
+    QStatusBar* status = window->statusBar();
+    status->addPermanentWidget(label);
+    status->addPermanentWidget(bar);
+    status->addPermanentWidget(cancelButton);
+    cancelKey = new QAction(QStringLiteral("Cancel"), window);
+    cancelKey->setObjectName("CancelJob");
+    cancelKey->setShortcut(QKeySequence(Qt::Key_Escape));
+    cancelKey->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(cancelKey);
+    hideBusy();
+    connect(cancelKey, &QAction::triggered, jobs, &Jobs::cancel);
+    connect(cancelButton, &QToolButton::clicked, jobs, &Jobs::cancel);
+
+    connect(jobs, &Jobs::started, this, &JobStatus::jobStarted);
+    connect(jobs, &Jobs::showBusy, this, &JobStatus::showBusy);
+    connect(jobs, &Jobs::progressed, this, &JobStatus::showProgress);
+    connect(jobs, &Jobs::idle, this, &JobStatus::hideBusy);
+    connect(jobs, &Jobs::commandWaits, this, [status](const QString& job) {
+        status->showMessage(QStringLiteral("Waiting for \"%1\" to finish...").arg(job), 5000);
+    });
+}
+
+void JobStatus::jobStarted(const QString&, bool cancellable) { cancelKey->setEnabled(cancellable); }
+
+void JobStatus::showBusy(const QString& name, bool cancellable)
+{
+    label->setText(name + QStringLiteral("..."));
+    bar->setRange(0, 0);   // moving until the job tells how far it is
+    label->show();
+    bar->show();
+    cancelButton->setVisible(cancellable);
+}
+
+void JobStatus::showProgress(int done, int total)
+{
+    if (total <= 0)
+        return;
+    bar->setRange(0, total);
+    bar->setValue(done);
+}
+
+void JobStatus::hideBusy()
+{
+    label->hide();
+    bar->hide();
+    cancelButton->hide();
+    cancelKey->setEnabled(false);
+}
+
+}  // namespace pf

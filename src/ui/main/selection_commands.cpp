@@ -1,0 +1,94 @@
+#include "ui/main/selection_commands.h"
+
+#include "editor/document.h"
+#include "picture/picture.h"
+#include "ui/jobs.h"
+#include "ui/main/main_window.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QStatusBar>
+
+namespace pf {
+
+namespace {
+
+QImage SelectedPart(const Document& doc)
+{
+    const Selection& s = doc.selection;
+    return CopySelection(doc.picture(), s.left(), s.top(), s.right(), s.bottom());
+}
+
+}  // namespace
+
+SelectionCommands::SelectionCommands(Document* document, Jobs* jobs, MainWindow* window)
+    : QObject(window), doc_(document), jobs_(jobs), window_(window)
+{
+    window->bind(Command::Select, [this] { toggleSelectMode(); });
+    window->bind(Command::Crop, [this] { crop(); });
+    window->bind(Command::Copy, [this] { copy(); });
+    window->bind(Command::Paste, [this] { paste(); });
+}
+
+void SelectionCommands::toggleSelectMode()
+{
+    doc_->selection.setOn(!doc_->selection.isOn());   // the window shows the mode on its button
+}
+
+void SelectionCommands::crop()
+{
+    jobs_->whenIdle([this] { cropNow(); });
+}
+
+void SelectionCommands::cropNow()
+{
+    doc_->selection.clear();
+    const QImage part = SelectedPart(*doc_);
+    if (part.isNull())
+        return;
+    window_->setCopyAvailable(false);
+    doc_->startOver(part);
+    doc_->selection.setOn(false);
+    emit pictureTaken();
+}
+
+void SelectionCommands::copy()
+{
+    if (!window_->shortcut(Command::Copy)->isEnabled())
+        return;
+    jobs_->whenIdle([this] { copyNow(); });
+}
+
+void SelectionCommands::copyNow()
+{
+    const QImage part = SelectedPart(*doc_);
+    if (part.isNull())
+        return;
+    QGuiApplication::clipboard()->setImage(part);
+}
+
+void SelectionCommands::paste()
+{
+    jobs_->whenIdle([this] { pasteNow(); });
+}
+
+void SelectionCommands::pasteNow()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QImage pasted;
+    if (data && data->hasImage())
+        pasted = ToPictureFormat(qvariant_cast<QImage>(data->imageData()));
+    if (pasted.isNull()) {
+        // Nothing changes: not the picture, not its history, not select mode.
+        window_->statusBar()->showMessage(QStringLiteral("Nothing to paste: the clipboard holds no picture."), 5000);
+        return;
+    }
+    doc_->selection.clear();
+    window_->setCopyAvailable(false);
+    doc_->startOver(pasted);
+    doc_->selection.setOn(false);
+    emit pictureTaken();
+}
+
+}  // namespace pf
