@@ -248,3 +248,23 @@ TEST_F(GuiTest, PasteAnImageOrNothing)
     }
     EXPECT_TRUE(messages.empty());
 }
+
+// The windows follow the document's selection, whoever changes it: select mode turned on shows the
+// first page with the cross-hair over the picture; a cleared selection takes the band and crop away.
+TEST_F(GuiTest, WindowsFollowTheSelection)
+{
+    toolsPanel->TabbedNotebook1->setCurrentIndex(int(ToolPage::Sketch));
+    doc->selection.setOn(true);
+    EXPECT_TRUE(mainWindow->button(Command::Select)->isChecked());
+    EXPECT_EQ(toolsPanel->TabbedNotebook1->currentIndex(), int(ToolPage::Distort));
+    EXPECT_EQ(image()->cursor().shape(), Qt::CrossCursor);
+    DragBand(image(), {10, 20}, {110, 70});
+    ASSERT_TRUE(mainWindow->button(Command::Crop)->isEnabled());
+    doc->selection.clear();
+    EXPECT_FALSE(workArea->selectionBandShown());
+    EXPECT_FALSE(mainWindow->button(Command::Crop)->isEnabled());
+    EXPECT_TRUE(mainWindow->shortcut(Command::Copy)->isEnabled());   // copy still takes the bounds
+    doc->selection.setOn(false);
+    EXPECT_FALSE(mainWindow->button(Command::Select)->isChecked());
+    EXPECT_TRUE(image()->showHint());
+}
