@@ -136,8 +136,12 @@ Editor& CreateForms()
     });
     QObject::connect(&doc->selection, &Selection::modeChanged, work, &WorkArea::SelectModeChanged);
     QObject::connect(&doc->selection, &Selection::modeChanged, panel, &ToolsPanel::SelectModeChanged);
-    // A cropped or pasted picture: the chosen tool's pointer again.
-    QObject::connect(e.selectionCommands, &SelectionCommands::pictureTaken, work, &WorkArea::showToolCursor);
+    // A cropped or pasted picture ends select mode, whether it was on or not: the picture window as
+    // select mode leaves it, then the chosen tool's pointer again.
+    QObject::connect(e.selectionCommands, &SelectionCommands::pictureTaken, work, [work] {
+        work->SelectModeChanged(false);
+        work->showToolCursor();
+    });
     // Every whole new picture (open, restore, crop, paste, resize) starts again on the first page.
     QObject::connect(doc, &Document::historyReset, panel, &ToolsPanel::ShowFirstPage);
     // A picture larger than the view opens fitted; one that fits opens at the current zoom.
