@@ -1,6 +1,7 @@
-// The composition root: makes the document, the tool settings and the program's five windows,
-// gives each window what it needs and wires their signals together. Nothing else knows more
-// than one window.
+// The composition root: makes the document, the tool settings, the program's five windows and the
+// main window's command classes, gives each what it needs and wires their signals together; it
+// starts the document's history at start-up and lets it go when the main window closes. Nothing
+// else knows more than one window.
 #pragma once
 
 #include <QApplication>
