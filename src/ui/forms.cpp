@@ -123,6 +123,7 @@ Editor& CreateForms()
         panel->activateWindow();
     });
     e.recovery = new Recovery(e.document);
+    QObject::connect(e.recovery, &Recovery::writeFailed, main, [main](const QString& why) { main->StatusBar1->showMessage(why); });
     // A long job: the status bar shows it from half a second on, with its progress; a warp's
     // progress shows on the tools panel's bar too.
     QObject::connect(e.jobs, &Jobs::started, main, &MainWindow::JobStarted);
