@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace pf;
@@ -243,15 +244,16 @@ TEST_F(Recovered, FilesAreTheUsersAloneAndNoPlantedLinkIsFollowed)
     ASSERT_TRUE(v.open(QIODevice::ReadOnly));
     EXPECT_EQ(v.readAll(), "untouched");
     EXPECT_EQ(LoadPicture(recovery->picturePath()), picture());
+    auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
     for (const char* suffix : {".bmp", ".name", ".lock"}) {
         SCOPED_TRACE(suffix);
-        const QFileInfo info(file(id + suffix));
-        EXPECT_FALSE(info.isSymLink());
-        EXPECT_EQ(int(info.permissions() & 0x0FFF), int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser));
+        EXPECT_FALSE(QFileInfo(file(id + suffix)).isSymLink());
+        EXPECT_EQ(mode(file(id + suffix)), 0600);
     }
-    const QFileInfo folder(Recovery::Folder());
-    EXPECT_EQ(int(folder.permissions() & 0x0FFF),
-              int(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser));
+    EXPECT_EQ(mode(Recovery::Folder()), 0700);
 }
 
 // A write that fails (the disk is full) is said once, however often it is tried again, and
