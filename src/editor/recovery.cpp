@@ -7,8 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageWriter>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <cstring>
 #include <exception>
@@ -29,7 +27,8 @@ const char* const kLock = ".lock";
 // goes with the process, however it ends.
 int TakeLock(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Never through a link planted at the name.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return -1;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -47,22 +46,18 @@ void DropLock(int fd, const QString& path)
 }
 
 // Runs on the worker: the name, then the picture, each through a temporary file renamed into place
-// when complete. A 24-bit BMP: lossless and quick (a 24-megapixel photo in about 0.2 s, where PNG
-// even at its fastest level takes 1 to 2 s of a core).
-bool WriteFiles(const QImage& picture, const QString& fileName, const QString& picturePath, const QString& namePath)
+// when complete, the user's alone (see WriteFileSafely). A 24-bit BMP: lossless and quick (a
+// 24-megapixel photo in about 0.2 s, where PNG even at its fastest level takes 1 to 2 s of a
+// core). Returns "" or why the files could not be written.
+QString WriteFiles(const QImage& picture, const QString& fileName, const QString& picturePath, const QString& namePath)
 {
-    QSaveFile name(namePath);
-    if (!name.open(QIODevice::WriteOnly) || name.write(fileName.toUtf8()) < 0 || !name.commit())
-        return false;
-    QSaveFile file(picturePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QImageWriter writer(&file, "bmp");
-    if (!writer.write(picture)) {
-        file.cancelWriting();
-        return false;
+    try {
+        WriteFileSafely(fileName.toUtf8(), namePath);
+        SavePicture(picture, picturePath, kSaveBitmap);
+    } catch (const PictureError& e) {
+        return e.text();
     }
-    return file.commit();
+    return QString();
 }
 
 }  // namespace
@@ -133,7 +128,7 @@ bool Recovery::lock()
 {
     if (lockFd_ >= 0)
         return true;
-    if (!QDir().mkpath(Folder()))
+    if (!MakePrivateFolder(Folder()))
         return false;
     lockFd_ = TakeLock(path(id_, kLock));
     return lockFd_ >= 0;
@@ -152,22 +147,28 @@ void Recovery::write()
     const QString fileName = doc_->fileName;
     const QString picture = path(id_, kPicture), name = path(id_, kName);
     worker_.start([this, snapshot, fileName, picture, name] {
-        bool ok = false;
+        QString failure;
         try {
-            ok = WriteFiles(snapshot, fileName, picture, name);
+            failure = WriteFiles(snapshot, fileName, picture, name);
         } catch (const std::exception&) {   // out of memory: there is a next time
+            failure = QStringLiteral("Cannot keep a recovery copy of the picture: not enough memory.");
         }
-        QMetaObject::invokeMethod(this, [this, ok] { writeEnded(ok); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, failure] { writeEnded(failure); }, Qt::QueuedConnection);
     });
 }
 
-void Recovery::writeEnded(bool ok)
+void Recovery::writeEnded(const QString& failure)
 {
     writing_ = false;
+    const bool ok = failure.isEmpty();
     if (!doc_->isModified())
         removeFiles(id_);   // saved while it was written
     else if (dirty_ || !ok)
         touched();
+    // A failure is said once, until a write succeeds again; the writes go on being tried.
+    if (!ok && !failureSaid_)
+        emit writeFailed(QStringLiteral("No recovery copy of the picture could be written. ") + failure);
+    failureSaid_ = !ok;
     emit written(ok);
 }
 

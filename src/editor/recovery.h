@@ -64,12 +64,14 @@ public:
 signals:
     // A write of the picture ended (false: it failed, and is tried again after the idle time).
     void written(bool ok);
+    // The first of a run of failed writes: why, in one line for the status bar.
+    void writeFailed(const QString& message);
 
 private:
     void touched();
     void modifiedChanged(bool modified);
     void write();
-    void writeEnded(bool ok);
+    void writeEnded(const QString& failure);
     bool lock();
     // Every file of the editor `id` but its lock, those of a write cut short included.
     void removeFiles(const QString& id);
@@ -82,6 +84,7 @@ private:
     int lockFd_ = -1;
     bool dirty_ = false;     // changed since the last snapshot
     bool writing_ = false;
+    bool failureSaid_ = false;   // the last write failed, and that was said
     std::map<QString, int> held_;   // locks of left work this editor holds, by id
 };
 

@@ -345,7 +345,7 @@ QImage DecodeBitmapRows(const uint8_t* data, size_t size, const QString& fileNam
     const int width = int(d.width), height = int(d.height);
     QImage picture;
     try {
-        picture = AllocatePicture(width, height);
+        picture = ReaderPicture(width, height);
     } catch (const std::bad_alloc&) {
         Fail(PictureProblem::TooLarge, fileName, QStringLiteral("BMP"), QStringLiteral("not enough memory"));
     }

@@ -234,7 +234,14 @@ public:
         case kPolyDraw16:
             PolyDraw(4);
             break;
-        case kMoveToEx: case kLineTo: case kArcTo:
+        case kMoveToEx: case kLineTo:
+            Need(16);
+            if (ReadU32(r_) == kLineTo)
+                tally_.LineTo(ReadS32(r_ + 8), ReadS32(r_ + 12));
+            else
+                tally_.MoveTo(ReadS32(r_ + 8), ReadS32(r_ + 12));
+            break;
+        case kArcTo:
             tally_.Point();
             break;
         case kSaveDc:
@@ -359,6 +366,9 @@ EmfLayout CheckEmf(const uint8_t* p, size_t n, MetafileTally& tally, std::vector
     layout.height = int(height);
     layout.drawing = QRectF(0, 0, double(boundsRight - boundsLeft + 1), double(boundsBottom - boundsTop + 1));
 
+    tally.SetLineBudget(MetafileTally::kEmfLines);
+    tally.DrawingBox(double(boundsLeft), double(boundsTop), double(boundsRight + 1), double(boundsBottom + 1),
+                     layout.width, layout.height);
     size_t pos = headerSize;
     uint32_t count = 1;
     for (;;) {

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 
 namespace pf {
@@ -55,8 +56,23 @@ PictureType PictureTypeOf(const QString& fileName);
 // corrupt, unsupported or too large. Metafiles (WMF, EMF) need a QGuiApplication for their fonts.
 QImage LoadPicture(const QString& fileName);
 
-// Decodes a picture held in memory; fileName only names the picture in error messages.
-QImage DecodePicture(const QByteArray& data, PictureType type, const QString& fileName);
+// Memory for the rows of the picture a reader makes, provided by the caller of DecodePicture: at
+// least `bytes` bytes, page-aligned, valid as long as the picture is used; null when it has none
+// that large (the reader then takes memory of its own). Asked at most once for each decoding; the
+// picture comes back with its rows at the start of it, padded as QImage pads 24-bit rows.
+using PictureMemory = std::function<uchar*(size_t bytes)>;
+
+// Decodes a picture held in memory; fileName only names the picture in error messages. With
+// `memory`, the picture is decoded straight into the memory it provides.
+QImage DecodePicture(const QByteArray& data, PictureType type, const QString& fileName,
+                     const PictureMemory& memory = {});
+
+// How many bytes of the open file `fd` (fileBytes long, as fstat says) to read, judged from its
+// first bytes before the rest is read: all of them when its header allows that many; fewer when the
+// reader needs no more (a GIF's later frames), or only the first bytes when they show no picture of
+// the type (the reader then says so). Throws PictureError (TooLarge) when the header describes a
+// picture no file of that size holds, so that a huge file (a sparse one) is refused unread.
+int64_t FileBytesToRead(int fd, int64_t fileBytes, PictureType type, const QString& fileName);
 
 // The save dialog's file types: 1 JPEG, 2 BMP, 3 WMF, 4 PNG.
 constexpr int kJpegQualityDefault = 75;   // libjpeg's own default
@@ -86,7 +102,17 @@ QByteArray EncodeMetafile(const QImage& picture);  // placeable WMF holding one 
 QByteArray EncodePng(const QImage& picture);       // 8-bit RGB, Up filter, literals and runs
 
 // Writes bytes to exactly fileName through a temporary file in the same folder; throws
-// PictureError (WriteFailed) when that fails, leaving any existing file untouched.
+// PictureError (WriteFailed) when that fails, leaving any existing file untouched. A full disk is
+// said as "the disk is full" with the folder's name. Files in the program's cache folder (the
+// mail attachment, recovery copies) are the user's alone, as SavePicture's are.
 void WriteFileSafely(const QByteArray& bytes, const QString& fileName);
+
+// Whether the folder is the program's cache folder, whose files only the user may read: there the
+// folder is kept 0700 and files are made 0600, created anew (a link planted at a name is replaced,
+// never written through).
+bool IsPrivateFolder(const QString& folder);
+// Makes the folder (and those above it) when missing and gives it mode 0700; false when it can't
+// be made, is not a folder of the user's own or its mode can't be set.
+bool MakePrivateFolder(const QString& folder);
 
 }  // namespace pf

@@ -5,6 +5,7 @@
 
 #include <QIODevice>
 #include <QRectF>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -32,6 +33,13 @@ constexpr int64_t MaxPicturePixels()
 // (a 16-bit PNG with alpha, stored without compression, is the deepest any reader takes) and room
 // for headers and metadata.
 constexpr int64_t MaxFileBytes() { return MaxPicturePixels() * 8 + (int64_t(64) << 20); }
+
+// A new picture for a reader to decode into, contents undefined: in the memory the caller of
+// DecodePicture provides when it gives some, else AllocatePicture's. Throws std::bad_alloc.
+QImage ReaderPicture(int width, int height);
+// The memory the caller of DecodePicture provides, at least `bytes` of it, for a reader that lays
+// out its rows itself; null when there is none (or it went to an earlier picture).
+uchar* ProvidedMemory(size_t bytes);
 
 // Refuses sizes of zero or less and sizes beyond the limits, before anything is allocated.
 void CheckPictureSize(int64_t width, int64_t height, const QString& fileName, const QString& kind);
@@ -114,8 +122,15 @@ void WriteDibFile(const DibFile& file, const QString& fileName);
 
 // Writes exactly fileName through a temporary file in the same folder, renamed into place when
 // `write` returns true; when it returns false (a write failed) or throws, the temporary goes and
-// any existing file stays untouched. Throws PictureError (WriteFailed) on failure.
+// any existing file stays untouched. Throws PictureError (WriteFailed) on failure, its message
+// saying "the disk is full" and naming the folder when there is no room. In the program's cache
+// folder (IsPrivateFolder) the folder is made 0700 and the file 0600, and a link at the name is
+// replaced, never followed; elsewhere the file keeps the permissions of the one it replaces and a
+// link at the name is written through, as the user made it.
 void WriteThroughTemporary(const QString& fileName, const std::function<bool(QIODevice& file)>& write);
+
+// For the tests: while not zero, every write of WriteThroughTemporary fails with this error number.
+extern std::atomic<int> writeErrorForTests;
 
 // Deflate-compressed data (RFC 1951) for size bytes at data, appended to out: literals, and runs of
 // a byte repeated 3 to 258 times as copies at distance 1, in blocks of Huffman codes made for each
@@ -132,6 +147,7 @@ inline uint32_t ReadU32(const uint8_t* p)
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 inline int32_t ReadS32(const uint8_t* p) { return int32_t(ReadU32(p)); }
+inline uint16_t ReadU16Big(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
 
 inline void Put16(QByteArray& out, uint16_t v)
 {

@@ -183,7 +183,7 @@ QImage DecodeGif(const QByteArray& data, const QString& fileName)
     QImage picture;
     std::vector<GifPixelType> row;
     try {
-        picture = AllocatePicture(int(gif->SWidth), int(gif->SHeight));
+        picture = ReaderPicture(int(gif->SWidth), int(gif->SHeight));
         row.resize(size_t(desc.Width));
     } catch (const std::bad_alloc&) {
         Fail(PictureProblem::TooLarge, fileName, kKind, QStringLiteral("not enough memory"));

@@ -81,6 +81,44 @@ PictureProblem ProblemOf(int code)
     }
 }
 
+// A progressive file may hold this many scans. Each scan goes over every block of its components
+// again, so a file of a few thousand small scans keeps the decoder busy for seconds while its
+// bytes are few; the encoders' own scripts use at most a few dozen.
+constexpr int kMostScans = 256;
+
+// The scans of the file, counted by walking its markers: the segments with their lengths, and
+// after each start of scan the entropy-coded data up to the next marker (a 0xFF there is followed
+// by a stuffed zero or a restart marker). Stops at the end of the image or of the bytes, and once
+// the count passes `most`: nothing is decoded.
+int CountScans(const uint8_t* p, size_t n, int most)
+{
+    int scans = 0;
+    size_t i = 2;  // past the start-of-image marker
+    while (i + 1 < n && scans <= most) {
+        if (p[i] != 0xFF) {
+            ++i;  // inside entropy-coded data, or damaged bytes the library will report
+            continue;
+        }
+        const uint8_t marker = p[i + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            i += 2;  // stuffed zero, restart marker, TEM: no segment follows
+            continue;
+        }
+        if (marker == 0xD9)
+            break;  // end of image
+        if (i + 3 >= n)
+            break;
+        if (marker == 0xDA)
+            ++scans;
+        i += 2 + ReadU16Big(p + i + 2);
+    }
+    return scans;
+}
+
 // libjpeg's working memory is capped: progressive files keep every coefficient of the picture,
 // 2 bytes for each sample, which for the largest allowed CMYK picture is 8 bytes a pixel.
 long MemoryCap() { return long(std::min<int64_t>(MaxPicturePixels() * 8 + (64 << 20), LONG_MAX)); }
@@ -141,9 +179,9 @@ bool RunDecoder(Decoder& d, const QByteArray& data, const QString& fileName)
     const int width = int(cinfo.output_width);
     const int height = int(cinfo.output_height);
     CheckPictureSize(width, height, fileName, kKind);
-    // Straight into the picture's rows (memory of its own for large pictures: see AllocatePicture).
+    // Straight into the picture's rows (see ReaderPicture).
     try {
-        d.image = AllocatePicture(width, height);
+        d.image = ReaderPicture(width, height);
     } catch (const std::bad_alloc&) {
         Fail(PictureProblem::TooLarge, fileName, kKind, QStringLiteral("not enough memory"));
     }
@@ -173,6 +211,10 @@ bool RunDecoder(Decoder& d, const QByteArray& data, const QString& fileName)
 
 QImage DecodeJpeg(const QByteArray& data, const QString& fileName)
 {
+    const int scans = CountScans(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), kMostScans);
+    if (scans > kMostScans)
+        Fail(PictureProblem::Unsupported, fileName, kKind,
+             QStringLiteral("more than %1 scans; a progressive picture may have at most %1").arg(kMostScans));
     Decoder d;
     if (!RunDecoder(d, data, fileName)) {
         const QString detail = QString::fromLocal8Bit(d.err.message);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 #include <vector>
 #include <zlib.h>
@@ -202,12 +203,16 @@ void MetafileTally::Figure(const uint8_t* xy, uint64_t points, int coordinateByt
         TooComplex(QStringLiteral("a figure of %1 points, at most %2 are allowed (record at byte %3)")
                        .arg(points).arg(kFigurePoints).arg(offset));
     points_ += points;
-    if (!filled || points < 3)
-        return;
     auto coordinate = [&](uint64_t i) -> int64_t {
         const uint8_t* c = xy + i * coordinateBytes;
         return coordinateBytes == 2 ? int64_t(ReadS16(c)) : int64_t(ReadS32(c));
     };
+    // Every figure's outline is drawn with the pen: its length counts with the lines.
+    for (uint64_t i = 1; i < points; ++i)
+        lineLength_ += Length(double(coordinate(2 * i - 2)), double(coordinate(2 * i - 1)), double(coordinate(2 * i)),
+                              double(coordinate(2 * i + 1)));
+    if (!filled || points < 3)
+        return;
     // Along each axis: the span, and the edges' total travel (the closing edge included); their
     // ratio is the number of edges that cross an average row (or column, when turned).
     int64_t minX = coordinate(0), maxX = minX, minY = coordinate(1), maxY = minY;
@@ -234,6 +239,41 @@ void MetafileTally::Figure(const uint8_t* xy, uint64_t points, int coordinateByt
     fillWork_ += std::max(spanY * crossY * crossY, spanX * crossX * crossX);
     if (fillWork_ > kFillWork)
         TooComplex(QStringLiteral("its filled figures cross themselves too often (record at byte %1)").arg(offset));
+}
+
+void MetafileTally::DrawingBox(double left, double top, double right, double bottom, int width, int height)
+{
+    const double wide = std::abs(right - left), high = std::abs(bottom - top);
+    if (wide > 0 && high > 0)
+        scale_ = std::max(double(width) / wide, double(height) / high);
+    longestLine_ = double(std::max(width, height));
+}
+
+double MetafileTally::Length(double x0, double y0, double x1, double y1) const
+{
+    return std::min(longestLine_, scale_ * std::max(std::abs(x1 - x0), std::abs(y1 - y0)));
+}
+
+void MetafileTally::LineTo(int64_t x, int64_t y)
+{
+    ++points_;
+    lineLength_ += Length(double(x_), double(y_), double(x), double(y));
+    x_ = x;
+    y_ = y;
+}
+
+void MetafileTally::MoveTo(int64_t x, int64_t y)
+{
+    ++points_;
+    x_ = x;
+    y_ = y;
+}
+
+void MetafileTally::ObjectMade(size_t offset)
+{
+    objectWork_ += double(objects_++);
+    if (objectWork_ > kObjectWork)
+        TooComplex(QStringLiteral("%1 objects made and kept, too many (record at byte %2)").arg(objects_).arg(offset));
 }
 
 void MetafileTally::Save(size_t offset)
@@ -301,7 +341,12 @@ void MetafileTally::CheckAgainst(int64_t pixels, const QString& picture) const
 
 void MetafileTally::CheckFits(int64_t width, int64_t height) const
 {
-    CheckAgainst(width * height, QStringLiteral("a picture of %1 x %2 pixels").arg(width).arg(height));
+    const QString picture = QStringLiteral("a picture of %1 x %2 pixels").arg(width).arg(height);
+    CheckAgainst(width * height, picture);
+    const double most = std::max(lineBudget_.floor, lineBudget_.perPixel * double(width) * double(height));
+    if (lineLength_ > most)
+        TooComplex(QStringLiteral("lines %1 pixels long together, at most %2 for %3")
+                       .arg(qint64(lineLength_)).arg(qint64(most)).arg(picture));
 }
 
 void MetafileTally::CheckFitsAnySize() const
@@ -311,10 +356,13 @@ void MetafileTally::CheckFitsAnySize() const
 
 QImage WhitePicture(int width, int height, const QString& fileName, const QString& kind)
 {
-    QImage picture(width, height, PictureFormat);
-    if (picture.isNull())
+    QImage picture;
+    try {
+        picture = ReaderPicture(width, height);
+    } catch (const std::bad_alloc&) {
         Fail(PictureProblem::TooLarge, fileName, kind,
              QStringLiteral("not enough memory for %1 x %2 pixels").arg(width).arg(height));
+    }
     picture.fill(Qt::white);
     return picture;
 }
@@ -350,16 +398,22 @@ QImage DrawMetafileSvg(const QByteArray& svg, int width, int height, const QRect
     // No second canvas of the picture's size is ever held.
     const size_t canvasLine = size_t(width) * 4;
     const size_t pictureLine = DibRowBytes(width);  // QImage's own padding for 24-bit rows
+    // The memory the caller provides, when it has that much; else a mapping of its own.
     const size_t bytes = canvasLine * size_t(height);
-    void* start = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (start == MAP_FAILED)
-        noMemory();
+    uchar* const provided = ProvidedMemory(bytes);
+    void* start = provided;
+    if (!provided) {
+        start = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (start == MAP_FAILED)
+            noMemory();
+    }
     auto* base = static_cast<uchar*>(start);
     try {
         QImage canvas(base, width, height, qsizetype(canvasLine), QImage::Format_RGB32);
         draw(canvas);
     } catch (...) {
-        munmap(start, bytes);
+        if (!provided)
+            munmap(start, bytes);
         throw;
     }
     for (int y = 0; y < height; ++y) {
@@ -373,6 +427,8 @@ QImage DrawMetafileSvg(const QByteArray& svg, int width, int height, const QRect
         }
         std::memset(dst + 3 * size_t(width), 0, pictureLine - 3 * size_t(width));
     }
+    if (provided)
+        return QImage(base, width, height, qsizetype(pictureLine), PictureFormat);
     const size_t page = size_t(sysconf(_SC_PAGESIZE));
     const size_t kept = (pictureLine * size_t(height) + page - 1) / page * page;
     if (kept < bytes)

@@ -3,9 +3,12 @@
 // any converter runs. Not for use outside src/files/.
 #pragma once
 
+#include "picture/zoom.h"
+
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -31,6 +34,33 @@ public:
     static constexpr uint64_t kFigurePoints = 65'535;
     // States saved and not yet restored.
     static constexpr int kSavedStates = 256;
+    // Lines cost the renderer their length in pixels, and a WMF's far more than an EMF's (its
+    // pens are drawn as outlines that are filled: a slanted line of a thousand pixels takes about
+    // 0.8 ms, an EMF's 0.05 ms). The lines of a drawing, outlines included, each counted at most
+    // as long as the picture's longer side (the rest is clipped away), may be perPixel times as
+    // long as the picture has pixels, and always `floor` pixels long: about a second of drawing
+    // at most. The most of any file the tests hold is 0.7 times for a WMF, 7.4 for an EMF.
+    struct LineBudget {
+        double perPixel;
+        double floor;
+    };
+    static constexpr LineBudget kWmfLines{1.2, 8e5};
+    static constexpr LineBudget kEmfLines{20, 4e6};
+    // Objects (pens, brushes, fonts...) the converter keeps: it looks for a free place in its table
+    // from the start at each one made, so their cost grows with the square of the objects alive.
+    // The places passed over together may reach this (about a tenth of a second).
+    static constexpr double kObjectWork = 1e8;
+
+    // The box of the drawing's units (edges in any order) that spans the picture of width x
+    // height pixels: lines are measured at its scale. Without it, a unit is taken for a pixel.
+    void DrawingBox(double left, double top, double right, double bottom, int width, int height);
+    void SetLineBudget(const LineBudget& budget) { lineBudget_ = budget; }
+    // A line drawn from the current position to (x, y), which becomes the current position; a move.
+    void LineTo(int64_t x, int64_t y);
+    void MoveTo(int64_t x, int64_t y);
+    // An object made, an object deleted.
+    void ObjectMade(size_t offset);
+    void ObjectDeleted() { objects_ = std::max<int64_t>(0, objects_ - 1); }
 
     MetafileTally(const QString& fileName, const QString& kind);
 
@@ -69,6 +99,15 @@ private:
     int64_t bitmapPixels_ = 0;
     int64_t saved_ = 0;
     double fillWork_ = 0;
+    double lineLength_ = 0;  // in pixels
+    double scale_ = 1;                          // pixels a unit
+    double longestLine_ = double(kMaxPictureSide);  // in pixels
+    LineBudget lineBudget_ = kWmfLines;
+    // The pixels a line from (x0, y0) to (x1, y1) may cover on the picture.
+    double Length(double x0, double y0, double x1, double y1) const;
+    int64_t x_ = 0, y_ = 0;  // the current position
+    int64_t objects_ = 0;    // objects alive
+    double objectWork_ = 0;
 };
 
 // Whether the PNG stream of n bytes at p, standing in for a metafile bitmap's pixels, holds its

@@ -239,7 +239,7 @@ bool RunReader(Reader& r, Layout& l, int& badIndex, const QString& fileName, con
     l.sampleBytes = l.depth == 16 ? 2 : 1;
 
     try {
-        r.picture = AllocatePicture(width, height);
+        r.picture = ReaderPicture(width, height);
         r.row.resize(png_get_rowbytes(r.png, r.info));
     } catch (const std::bad_alloc&) {
         Fail(PictureProblem::TooLarge, fileName, kind, QStringLiteral("not enough memory"));

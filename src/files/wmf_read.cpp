@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
@@ -94,6 +95,7 @@ void CheckRecord(const uint8_t* r, size_t bytes, size_t offset, MetafileTally& t
     case 0x0142:  // DIBCREATEPATTERNBRUSH
         need(10);
         dib(10, ReadU16(r + 8) == 1 && ReadU16(r + 6) != 3);
+        tally.ObjectMade(offset);
         break;
     case 0x0922:  // BITBLT with an old bitmap
         if (words != 12)
@@ -105,6 +107,7 @@ void CheckRecord(const uint8_t* r, size_t bytes, size_t offset, MetafileTally& t
         break;
     case 0x01F9:  // CREATEPATTERNBRUSH
         bitmap16(6);
+        tally.ObjectMade(offset);
         break;
     case 0x0324:  // POLYGON
     case 0x0325:  // POLYLINE
@@ -140,7 +143,22 @@ void CheckRecord(const uint8_t* r, size_t bytes, size_t offset, MetafileTally& t
         break;
     }
     case 0x0213:  // LINETO
-        tally.Point();
+    case 0x0214:  // MOVETO
+        need(10);
+        if (function == 0x0213)
+            tally.LineTo(ReadS16(r + 8), ReadS16(r + 6));
+        else
+            tally.MoveTo(ReadS16(r + 8), ReadS16(r + 6));
+        break;
+    case 0x02FA:  // CREATEPENINDIRECT
+    case 0x02FB:  // CREATEFONTINDIRECT
+    case 0x02FC:  // CREATEBRUSHINDIRECT
+    case 0x00F7:  // CREATEPALETTE
+    case 0x06FF:  // CREATEREGION
+        tally.ObjectMade(offset);
+        break;
+    case 0x01F0:  // DELETEOBJECT
+        tally.ObjectDeleted();
         break;
     case 0x001E:  // SAVEDC
         tally.Save(offset);
@@ -177,6 +195,7 @@ WmfLayout CheckWmf(const uint8_t* p, size_t n, MetafileTally& tally, const QStri
         const int64_t height = std::max(1, Round(unitsHigh * 96.0 / inch));
         CheckPictureSize(width, height, fileName, kKind);
         layout.placeable = true;
+        tally.DrawingBox(left, top, right, bottom, int(width), int(height));
         layout.width = int(width);
         layout.height = int(height);
         pos = kPlaceableSize;
@@ -364,10 +383,13 @@ QImage ReadOwnMetafile(const uint8_t* p, size_t n, const QString& fileName)
         return {};
     if (int64_t(width) * height > MaxPicturePixels())
         return {};  // the general route refuses it with the usual message
-    QImage picture(width, height, PictureFormat);
-    if (picture.isNull())
+    QImage picture;
+    try {
+        picture = ReaderPicture(width, height);
+    } catch (const std::bad_alloc&) {
         Fail(PictureProblem::TooLarge, fileName, kKind,
              QStringLiteral("not enough memory for %1 x %2 pixels").arg(width).arg(height));
+    }
     // The DIB's rows are bottom-up, blue, green, red: the picture's bytes in the other row order.
     const uint8_t* rows = p + kRows;
     for (int y = 0; y < height; ++y)

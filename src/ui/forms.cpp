@@ -147,6 +147,8 @@ Editor& CreateForms()
     // A picture larger than the view opens fitted; one that fits opens at the current zoom.
     QObject::connect(e.fileCommands, &FileCommands::pictureOpened, work, [work] { work->FitToWindow(true); });
     e.recovery = new Recovery(doc);
+    // A recovery copy that can't be written is said once in the status bar.
+    QObject::connect(e.recovery, &Recovery::writeFailed, main, [main](const QString& why) { main->statusBar()->showMessage(why); });
     QObject::connect(e.jobs, &Jobs::progressed, panel, [bar](int done, int total) {
         if (total > 0)
             bar->bar->SetPosition(done);

@@ -3,13 +3,16 @@
 #include "gui_fixture.h"
 
 #include "files/formats.h"
+#include "files/formats_internal.h"
 #include "ui/dialogs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace pf;
@@ -220,4 +223,58 @@ TEST_F(Recovered, UnreadableLeftWorkIsReportedAndRemoved)
         << messages[1].toStdString();
     EXPECT_EQ(picture(), sample);
     EXPECT_EQ(files(), QStringList{});
+}
+
+// The files are the user's alone, in a folder that is too, and a link planted at any of their
+// names is replaced: the file it points to stays as it was.
+TEST_F(Recovered, FilesAreTheUsersAloneAndNoPlantedLinkIsFollowed)
+{
+    const QString id = QFileInfo(recovery->picturePath()).fileName().section('.', 0, 0);
+    const QString victim = QDir(cache.dir.path()).filePath("victim.txt");
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("untouched");
+    }
+    for (const char* suffix : {".bmp", ".name"})
+        ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(file(id + suffix)).constData()), 0);
+    Warp(*doc);
+    ASSERT_TRUE(written());
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+    EXPECT_EQ(v.readAll(), "untouched");
+    EXPECT_EQ(LoadPicture(recovery->picturePath()), picture());
+    auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    for (const char* suffix : {".bmp", ".name", ".lock"}) {
+        SCOPED_TRACE(suffix);
+        EXPECT_FALSE(QFileInfo(file(id + suffix)).isSymLink());
+        EXPECT_EQ(mode(file(id + suffix)), 0600);
+    }
+    EXPECT_EQ(mode(Recovery::Folder()), 0700);
+}
+
+// A write that fails (the disk is full) is said once, however often it is tried again, and
+// again once after a write that succeeded.
+TEST_F(Recovered, AFailingWriteIsSaidOnce)
+{
+    QSignalSpy said(recovery, &Recovery::writeFailed);
+    formats::writeErrorForTests = ENOSPC;
+    Warp(*doc);
+    EXPECT_FALSE(written());
+    EXPECT_FALSE(written());   // tried again by itself
+    formats::writeErrorForTests = 0;
+    ASSERT_EQ(said.count(), 1);
+    const QString message = said.first().first().toString();
+    EXPECT_TRUE(message.contains("the disk is full")) << message.toStdString();
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(Recovery::Folder()))) << message.toStdString();
+    EXPECT_FALSE(message.contains('\n'));
+    EXPECT_TRUE(written());
+    formats::writeErrorForTests = ENOSPC;
+    Warp(*doc, 2);
+    EXPECT_FALSE(written());
+    formats::writeErrorForTests = 0;
+    EXPECT_EQ(said.count(), 2);
 }

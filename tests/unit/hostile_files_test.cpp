@@ -1,11 +1,17 @@
 // Files made to hurt, made here by small generators: pictures that are small files but large
 // pictures, run-length and palette data that lie about their size, names that are not files, and
 // broken files whose libraries like to talk. Each ends in a picture or one clear error.
+#include "file_bytes.h"
+#include "files/decoder/load_isolated.h"
 #include "formats_support.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>
 #include <zlib.h>
+
+#include <cstdio>
+#include <jpeglib.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <functional>
@@ -21,22 +27,6 @@ using namespace pf::test;
 namespace {
 
 // ---- Generators ---------------------------------------------------------------------------
-
-void Le16(QByteArray& out, int v)
-{
-    out.append(char(v & 0xFF));
-    out.append(char((v >> 8) & 0xFF));
-}
-void Le32(QByteArray& out, int64_t v)
-{
-    Le16(out, int(v & 0xFFFF));
-    Le16(out, int((v >> 16) & 0xFFFF));
-}
-void Be32(QByteArray& out, uint32_t v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.append(char((v >> shift) & 0xFF));
-}
 
 // A run-length compressed BMP (bpp 4 or 8) with the given colours (0xRRGGBB) and run data.
 QByteArray RleBmp(int width, int height, int bpp, const std::vector<uint32_t>& colours, const QByteArray& runs)
@@ -60,14 +50,6 @@ QByteArray RleBmp(int width, int height, int bpp, const std::vector<uint32_t>& c
     for (uint32_t c : colours)
         Le32(out, c);
     return out + runs;
-}
-
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
 }
 
 // The bomb: white everywhere (colour 0) but a run of four red pixels at the start of the bottom
@@ -208,6 +190,61 @@ QByteArray IconWithPng(const QByteArray& png, int side)
 }
 
 // ---- Helpers --------------------------------------------------------------------------------
+
+// A grey progressive JPEG of side x side pixels whose every coefficient comes in `depth` scans:
+// the first with its lowest depth - 1 bits left out, then one scan for each of them. 64 x depth
+// scans in all, each valid.
+QByteArray ManyScansJpeg(int side, int depth)
+{
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(side);
+    cinfo.image_height = JDIMENSION(side);
+    cinfo.input_components = 1;
+    cinfo.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&cinfo);
+    std::vector<jpeg_scan_info> script;
+    for (int band = 0; band < 64; ++band) {
+        for (int bit = depth - 1; bit >= 0; --bit) {
+            jpeg_scan_info scan{};
+            scan.comps_in_scan = 1;
+            scan.component_index[0] = 0;
+            scan.Ss = band;
+            scan.Se = band;
+            scan.Ah = bit == depth - 1 ? 0 : bit + 1;
+            scan.Al = bit;
+            script.push_back(scan);
+        }
+    }
+    cinfo.scan_info = script.data();
+    cinfo.num_scans = int(script.size());
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(static_cast<size_t>(side));
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const int y = int(cinfo.next_scanline);
+        for (int x = 0; x < side; ++x)
+            row[size_t(x)] = uchar((x * 7 + y * 13 + (x * y) % 31) & 0xFF);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray out(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    std::free(buffer);
+    return out;
+}
+
+double ProcessorSeconds()
+{
+    rusage used{};
+    getrusage(RUSAGE_SELF, &used);
+    return double(used.ru_utime.tv_sec + used.ru_stime.tv_sec) + (used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
+}
 
 class HostileFiles : public ::testing::Test {
 protected:
@@ -592,3 +629,110 @@ TEST_F(HostileFiles, BrokenFilesSayOneLine)
 }
 
 }  // namespace
+
+// ---- Limits before work -------------------------------------------------------------------
+
+// A progressive JPEG may have 256 scans; one of more is refused before any is decoded (each scan
+// goes over the whole picture again: thousands of them take seconds).
+TEST_F(HostileFiles, ProgressiveJpegScansAreLimited)
+{
+    const QImage allowed = LoadPicture(Write(QStringLiteral("256-scans.jpg"), ManyScansJpeg(64, 4)));
+    EXPECT_EQ(allowed.size(), QSize(64, 64));
+    for (const int depth : {5, 11}) {
+        SCOPED_TRACE(depth * 64);
+        const QString path = Write(QStringLiteral("many-scans.jpg"), ManyScansJpeg(64, depth));
+        const Outcome o = LoadCapturingStderr(path);
+        EXPECT_TRUE(OneClearLine(o, path));
+        EXPECT_EQ(o.error.problem(), PictureProblem::Unsupported) << o.error.what();
+        EXPECT_TRUE(o.error.text().contains(QLatin1String("more than 256 scans"))) << o.error.what();
+    }
+}
+
+// A sparse file of 2.2 GB is judged by its first bytes, never read in full: with a small
+// picture's header it is too large for it, without one it is no picture of its type, and a GIF
+// is read only up to its first frame. The same in the decoder.
+TEST_F(HostileFiles, HugeSparseFilesAreJudgedByTheirHeader)
+{
+    constexpr qint64 kSparse = 2'150'000'000;  // just within the largest file any picture may need
+    auto sparse = [&](const QString& name, const QByteArray& head) {
+        const QString path = Write(name, head);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(kSparse));
+        return path;
+    };
+    const struct {
+        const char* name;
+        QByteArray head;
+        PictureProblem problem;
+        const char* says;
+    } cases[] = {
+        {"small.png", PngHeader(100, 100, 8, 2), PictureProblem::TooLarge, "more than a picture of 100 x 100 pixels can need"},
+        {"small.bmp", RleBmp(100, 100, 8, {0xFFFFFF}, Bytes({0, 1})), PictureProblem::TooLarge, "more than a picture of 100 x 100"},
+        {"zeros.png", QByteArray(), PictureProblem::Corrupt, "is not a PNG file"},
+        {"zeros.jpg", QByteArray(), PictureProblem::Corrupt, "is not a JPEG file"},
+        {"zeros.emf", QByteArray(), PictureProblem::Corrupt, "is not an EMF file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = sparse(QString::fromLatin1(c.name), c.head);
+        const double before = ProcessorSeconds();
+        const Outcome o = LoadCapturingStderr(path);
+        EXPECT_LT(ProcessorSeconds() - before, 5.0);  // not the seconds reading 2.2 GB takes
+        EXPECT_TRUE(OneClearLine(o, path));
+        EXPECT_EQ(o.error.problem(), c.problem) << o.error.what();
+        EXPECT_TRUE(o.error.text().contains(QLatin1String(c.says))) << o.error.what();
+        qputenv("PULLFACE_DECODER", PULLFACE_DECODER_PATH);
+        try {
+            LoadPictureIsolated(path);
+            ADD_FAILURE() << "opened in the decoder";
+        } catch (const PictureError& e) {
+            EXPECT_EQ(e.text(), o.error.text());
+        }
+        qunsetenv("PULLFACE_DECODER");
+    }
+    const QImage gif = LoadPicture(sparse(QStringLiteral("frame.gif"), SmallFrameGif(300)));
+    EXPECT_EQ(gif.size(), QSize(300, 300));
+}
+
+// Every reader decodes straight into the memory its caller provides: the picture is held once.
+TEST_F(HostileFiles, ReadersDecodeIntoTheMemoryProvided)
+{
+    QImage source = NewPicture(37, 21);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            SetPixel(source, x, y, RGBColor(x * 6, y * 11, 90));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        PictureType type;
+    } cases[] = {
+        {"picture.jpg", EncodeJpeg(source), PictureType::Jpeg},
+        {"picture.png", EncodePng(source), PictureType::Png},
+        {"picture.bmp", EncodeBitmap(source), PictureType::Bitmap},
+        {"rle.bmp", RleBomb(64), PictureType::Bitmap},
+        {"frame.gif", SmallFrameGif(40), PictureType::Gif},
+        {"icon.ico", IconWithPng(EncodePng(source.copy(0, 0, 21, 21)), 21), PictureType::Icon},
+        {"picture.wmf", EncodeMetafile(source), PictureType::Metafile},
+        {"drawing.wmf", ReadBytes(TestData(QStringLiteral("wmf/libwmf_ant.wmf"))), PictureType::Metafile},
+        {"drawing.emf", ReadBytes(TestData(QStringLiteral("emf/composite.emf"))), PictureType::EnhancedMetafile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage plain = DecodePicture(c.bytes, c.type, QString::fromLatin1(c.name));
+        std::vector<uchar> memory;
+        int asked = 0;
+        const QImage provided = DecodePicture(c.bytes, c.type, QString::fromLatin1(c.name), [&](size_t bytes) {
+            ++asked;
+            memory.assign(bytes, 0xAB);
+            return memory.data();
+        });
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(provided.constBits(), memory.data());
+        EXPECT_EQ(provided.bytesPerLine(), qsizetype((provided.width() * 3 + 3) & ~3));
+        EXPECT_TRUE(SamePixels(provided, plain));
+    }
+    // A caller with no memory that large: the reader takes its own.
+    const QImage own = DecodePicture(EncodePng(source), PictureType::Png, QStringLiteral("own.png"),
+                                     [](size_t) -> uchar* { return nullptr; });
+    EXPECT_TRUE(SamePixels(own, source));
+}

@@ -1,6 +1,7 @@
 // Metafiles that ask for too much work end in one clear error before any converter runs; odd but
 // valid ones open; the program's own WMF comes back exactly as saved.
 #include "case_names.h"
+#include "file_bytes.h"
 #include "formats_support.h"
 
 #include <QBuffer>
@@ -14,22 +15,6 @@ using namespace pf::test;
 
 namespace {
 
-void Add16(QByteArray& out, int v)
-{
-    out.append(char(v & 0xFF));
-    out.append(char((v >> 8) & 0xFF));
-}
-void Add32(QByteArray& out, int64_t v)
-{
-    Add16(out, int(v & 0xFFFF));
-    Add16(out, int((v >> 16) & 0xFFFF));
-}
-void Set32(QByteArray& out, qsizetype at, int64_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out[at + i] = char((v >> (8 * i)) & 0xFF);
-}
-
 // ---- WMF: a placeable file of width x height units at 96 an inch (one unit a pixel).
 
 // One record: its function and 16-bit parameters, then any bytes (padded to whole words).
@@ -39,25 +24,25 @@ QByteArray WmfRecord(int function, const std::vector<int>& words, const QByteArr
     if (body.size() % 2)
         body.append('\0');
     QByteArray r;
-    Add32(r, 3 + int64_t(words.size()) + body.size() / 2);
-    Add16(r, function);
+    Le32(r, 3 + int64_t(words.size()) + body.size() / 2);
+    Le16(r, function);
     for (int w : words)
-        Add16(r, w);
+        Le16(r, w);
     return r + body;
 }
 
 QByteArray Wmf(int width, int height, const std::vector<QByteArray>& records)
 {
     QByteArray out;
-    Add32(out, 0x9AC6CDD7);
-    Add16(out, 0);
+    Le32(out, 0x9AC6CDD7);
+    Le16(out, 0);
     for (int v : {0, 0, width, height, 96})
-        Add16(out, v);
-    Add32(out, 0);
+        Le16(out, v);
+    Le32(out, 0);
     uint16_t sum = 0;
     for (int i = 0; i < 10; ++i)
         sum ^= uint16_t(uchar(out[2 * i]) | (uchar(out[2 * i + 1]) << 8));
-    Add16(out, sum);
+    Le16(out, sum);
     QByteArray body = WmfRecord(0x020B, {0, 0}) + WmfRecord(0x020C, {height, width});
     int64_t largest = 5;
     for (const QByteArray& r : records) {
@@ -65,23 +50,14 @@ QByteArray Wmf(int width, int height, const std::vector<QByteArray>& records)
         largest = std::max<int64_t>(largest, r.size() / 2);
     }
     body += WmfRecord(0x0000, {});
-    Add16(out, 1);
-    Add16(out, 9);
-    Add16(out, 0x0300);
-    Add32(out, 9 + body.size() / 2);
-    Add16(out, 8);  // objects
-    Add32(out, largest);
-    Add16(out, 0);
+    Le16(out, 1);
+    Le16(out, 9);
+    Le16(out, 0x0300);
+    Le32(out, 9 + body.size() / 2);
+    Le16(out, 8);  // objects
+    Le32(out, largest);
+    Le16(out, 0);
     return out + body;
-}
-
-QByteArray Repeated(const QByteArray& record, int times)
-{
-    QByteArray out;
-    out.reserve(record.size() * times);
-    for (int i = 0; i < times; ++i)
-        out += record;
-    return out;
 }
 
 // An 8-bit run-length DIB (header, two colours, runs) of width x height: runs of 250 black pixels
@@ -104,19 +80,19 @@ QByteArray RunLengthDib(int width, int height, bool fullRows)
     runs.append(char(0));
     runs.append(char(1));
     QByteArray dib;
-    Add32(dib, 40);
-    Add32(dib, width);
-    Add32(dib, height);
-    Add16(dib, 1);
-    Add16(dib, 8);
-    Add32(dib, 1);  // BI_RLE8
-    Add32(dib, runs.size());
-    Add32(dib, 0);
-    Add32(dib, 0);
-    Add32(dib, 2);
-    Add32(dib, 0);
-    Add32(dib, 0xFFFFFF);
-    Add32(dib, 0);
+    Le32(dib, 40);
+    Le32(dib, width);
+    Le32(dib, height);
+    Le16(dib, 1);
+    Le16(dib, 8);
+    Le32(dib, 1);  // BI_RLE8
+    Le32(dib, runs.size());
+    Le32(dib, 0);
+    Le32(dib, 0);
+    Le32(dib, 2);
+    Le32(dib, 0);
+    Le32(dib, 0xFFFFFF);
+    Le32(dib, 0);
     return dib + runs;
 }
 
@@ -124,9 +100,9 @@ QByteArray RunLengthDib(int width, int height, bool fullRows)
 QByteArray StretchDib(const QByteArray& dib, int width, int height)
 {
     QByteArray params;
-    Add32(params, 0x00CC0020);
+    Le32(params, 0x00CC0020);
     for (int v : {0, height, width, 0, 0, 100, 100, 0, 0})
-        Add16(params, v);
+        Le16(params, v);
     return WmfRecord(0x0F43, {}, params + dib);
 }
 
@@ -144,24 +120,24 @@ QByteArray Emf(int width, int height, const std::vector<QByteArray>& records, in
     }
     QByteArray eof;
     for (int64_t v : std::initializer_list<int64_t>{14, 20, 0, 16, 20})
-        Add32(eof, v);
+        Le32(eof, v);
     QByteArray h;
     for (int64_t v : std::initializer_list<int64_t>{1, 88, 0, 0, width - 1, height - 1, 0, 0, int64_t(std::lround(width * 2540.0 / 96)) - 1,
                       int64_t(std::lround(height * 2540.0 / 96)) - 1, 0x464D4520, 0x10000,
                       88 + body.size() + eof.size(), count})
-        Add32(h, v);
-    Add16(h, handles);
-    Add16(h, 0);
+        Le32(h, v);
+    Le16(h, handles);
+    Le16(h, 0);
     for (int64_t v : std::initializer_list<int64_t>{0, 0, 0, 1920, 1080, 508, 286})
-        Add32(h, v);
+        Le32(h, v);
     return h + body + eof;
 }
 
 QByteArray EmfRecord(int type, const QByteArray& params)
 {
     QByteArray r;
-    Add32(r, type);
-    Add32(r, 8 + params.size());
+    Le32(r, type);
+    Le32(r, 8 + params.size());
     return r + params;
 }
 
@@ -170,11 +146,11 @@ QByteArray EmfPoints16(int type, const std::vector<QPoint>& points)
 {
     QByteArray params;
     for (int i = 0; i < 4; ++i)
-        Add32(params, 0);
-    Add32(params, int64_t(points.size()));
+        Le32(params, 0);
+    Le32(params, int64_t(points.size()));
     for (const QPoint& p : points) {
-        Add16(params, p.x());
-        Add16(params, p.y());
+        Le16(params, p.x());
+        Le16(params, p.y());
     }
     return EmfRecord(type, params);
 }
@@ -183,10 +159,10 @@ QByteArray EmfPoints16(int type, const std::vector<QPoint>& points)
 QByteArray EmfFont(const QString& name, int height)
 {
     QByteArray params;
-    Add32(params, 1);  // handle
-    Add32(params, height);
+    Le32(params, 1);  // handle
+    Le32(params, height);
     for (int v : {0, 0, 0, 400})
-        Add32(params, v);
+        Le32(params, v);
     params.append(QByteArray(8, '\0'));  // italic .. pitch and family
     QByteArray face(64, '\0');
     for (int i = 0; i < name.size() && i < 31; ++i) {
@@ -196,7 +172,7 @@ QByteArray EmfFont(const QString& name, int height)
     params += face;
     params.append(QByteArray(320 - 28 - 64, '\0'));
     QByteArray select;
-    Add32(select, 1);
+    Le32(select, 1);
     return EmfRecord(82, params) + EmfRecord(37, select);
 }
 
@@ -205,23 +181,23 @@ QByteArray EmfText(const QString& text, int x, int y)
 {
     QByteArray params;
     for (int i = 0; i < 4; ++i)
-        Add32(params, 0);  // bounds
-    Add32(params, 1);      // GM_COMPATIBLE
-    Add32(params, 0x3F800000);
-    Add32(params, 0x3F800000);
+        Le32(params, 0);  // bounds
+    Le32(params, 1);      // GM_COMPATIBLE
+    Le32(params, 0x3F800000);
+    Le32(params, 0x3F800000);
     const int chars = int(text.size());
     QByteArray utf16;
     for (QChar c : text)
-        Add16(utf16, c.unicode());
+        Le16(utf16, c.unicode());
     while (utf16.size() % 4)
         utf16.append('\0');
     const int stringAt = 8 + 28 + 40;
     for (int64_t v : std::initializer_list<int64_t>{int64_t(x), int64_t(y), int64_t(chars), int64_t(stringAt), 0, 0, 0, 0, 0,
                       int64_t(stringAt + utf16.size())})
-        Add32(params, v);
+        Le32(params, v);
     params += utf16;
     for (int i = 0; i < chars; ++i)
-        Add32(params, 10);
+        Le32(params, 10);
     return EmfRecord(84, params);
 }
 
@@ -230,18 +206,18 @@ QByteArray EmfStretchPng(const QByteArray& png, int width, int height)
 {
     QByteArray info;
     for (int64_t v : std::initializer_list<int64_t>{40, int64_t(width), -int64_t(height)})
-        Add32(info, v);
-    Add16(info, 1);
-    Add16(info, 0);
+        Le32(info, v);
+    Le16(info, 1);
+    Le16(info, 0);
     for (int64_t v : std::initializer_list<int64_t>{5, int64_t(png.size()), 0, 0, 0, 0})  // BI_PNG
-        Add32(info, v);
+        Le32(info, v);
     QByteArray params;
     for (int i = 0; i < 4; ++i)
-        Add32(params, 0);  // bounds
+        Le32(params, 0);  // bounds
     const int infoAt = 8 + 72;
     for (int64_t v : std::initializer_list<int64_t>{0, 0, 0, 0, int64_t(width), int64_t(height), int64_t(infoAt), int64_t(info.size()),
                       int64_t(infoAt + info.size()), int64_t(png.size()), 0, 0x00CC0020, 20, 20})
-        Add32(params, v);
+        Le32(params, v);
     QByteArray stream = png;
     while (stream.size() % 4)
         stream.append('\0');
@@ -333,14 +309,52 @@ const HostileFile kHostile[] = {
     {"a flood of EMF line records",
      [] {
          QByteArray to;
-         Add32(to, 5);
-         Add32(to, 5);
+         Le32(to, 5);
+         Le32(to, 5);
          return Emf(100, 100, {Repeated(EmfRecord(54, to), 100'001)});
      },
      PictureType::EnhancedMetafile, PictureProblem::TooLarge, "records"},
     {"a flood of EMF states saved",
      [] { return Emf(100, 100, {Repeated(EmfRecord(33, {}), 257)}); }, PictureType::EnhancedMetafile,
      PictureProblem::TooLarge, "saved states"},
+    // The lines' length against the picture's pixels: a WMF's lines are drawn slowly (1.2 times
+    // the pixels allowed), an EMF's fast (20 times).
+    {"a WMF chain of lines from top to bottom",
+     [] {
+         QByteArray lines;
+         for (int i = 0; i < 1300; ++i)
+             lines += WmfRecord(0x0213, {i % 2 ? 999 : 0, i % 1000});
+         return Wmf(1000, 1000, {lines});
+     },
+     PictureType::Metafile, PictureProblem::TooLarge, "pixels long together"},
+    {"an EMF flood of lines across the picture",
+     [] {
+         QByteArray lines;
+         for (int i = 0; i < 21'000; ++i) {
+             QByteArray to;
+             Le32(to, i % 1000);
+             Le32(to, i % 2 ? 999 : 0);
+             lines += EmfRecord(54, to);
+         }
+         return Emf(1000, 1000, {lines});
+     },
+     PictureType::EnhancedMetafile, PictureProblem::TooLarge, "pixels long together"},
+    {"an EMF polyline of long lines in a large picture",
+     [] {
+         std::vector<QPoint> points;
+         for (int i = 0; i < 14'000; ++i)
+             points.emplace_back(i % 2 ? 1999 : 0, (i * 7) % 2000);
+         return Emf(2000, 2000, {EmfPoints16(87, points), EmfPoints16(87, points), EmfPoints16(87, points)});
+     },
+     PictureType::EnhancedMetafile, PictureProblem::TooLarge, "pixels long together"},
+    {"a WMF of 65,535 brushes",
+     [] {
+         QByteArray wmf = Wmf(100, 100, {Repeated(WmfRecord(0x02FC, {0, 0x00FF, 0, 0}), 65'535)});
+         wmf[22 + 10] = char(0xFF);  // the header's object table: 65,535 places
+         wmf[22 + 11] = char(0xFF);
+         return wmf;
+     },
+     PictureType::Metafile, PictureProblem::TooLarge, "objects made and kept"},
     {"a run-length bitmap of 16384 x 16384 that ends at once",
      [] { return Wmf(100, 100, {StretchDib(RunLengthDib(16384, 16384, false), 16384, 16384)}); },
      PictureType::Metafile, PictureProblem::Corrupt, "run-length bitmap claims"},
@@ -409,6 +423,17 @@ TEST(MetafileLimits, WorkJustWithinTheBoundsOpens)
                                        QStringLiteral("lines.emf"));
     EXPECT_FALSE(AllWhite(lines));
 
+    // Lines a little within their bounds, and objects made and deleted again and again.
+    QByteArray chain;
+    for (int i = 0; i < 1100; ++i)
+        chain += WmfRecord(0x0213, {i % 2 ? 999 : 0, i % 1000});
+    const QImage chained = DecodePicture(Wmf(1000, 1000, {chain}), PictureType::Metafile, QStringLiteral("chain.wmf"));
+    EXPECT_FALSE(AllWhite(chained));
+    const QByteArray brush = WmfRecord(0x02FC, {0, 0x00FF, 0, 0}) + WmfRecord(0x01F0, {0});
+    const QImage brushes = DecodePicture(Wmf(100, 100, {Repeated(brush, 40'000), WmfRecord(0x041B, {80, 80, 20, 20})}),
+                                         PictureType::Metafile, QStringLiteral("brushes.wmf"));
+    EXPECT_FALSE(AllWhite(brushes));
+
     const QByteArray saveRestore = WmfRecord(0x001E, {}) + WmfRecord(0x0127, {uint16_t(-1)});
     const QByteArray rectangle = WmfRecord(0x041B, {80, 80, 20, 20});
     for (const QByteArray& wmf : {Wmf(100, 100, {Repeated(saveRestore, 5000), rectangle}),
@@ -458,7 +483,7 @@ TEST(MetafileOddFiles, EmfClippedTextsKeepWhatLiesBetween)
     EnsureGuiApplication();
     QByteArray clip;
     for (int v : {0, 0, 200, 100})
-        Add32(clip, v);
+        Le32(clip, v);
     const std::vector<QPoint> box = {{50, 60}, {150, 60}, {150, 95}, {50, 95}};
     const QByteArray emf =
         Emf(300, 100,
@@ -479,7 +504,7 @@ TEST(MetafileOddFiles, PlaceableWmfThatDrawsNothingOpensWhite)
     EnsureGuiApplication();
     QByteArray font;
     for (int v : {0, 0, 0, 0, 400})
-        Add16(font, v);
+        Le16(font, v);
     font.append(QByteArray(8, '\0'));
     font.append("Sans");
     font.append(QByteArray(32 - 4, '\0'));
@@ -523,7 +548,7 @@ TEST(MetafileOwnFile, NearlyOwnFileIsDrawnTheGeneralWay)
     QImage picture(5, 3, PictureFormat);
     picture.fill(QColor(10, 200, 30));
     QByteArray wmf = EncodeMetafile(picture);
-    Set32(wmf, 22 + 18 + 20 + 28 + 24, 2000);  // pixels a metre across
+    SetLe32(wmf, 22 + 18 + 20 + 28 + 24, 2000);  // pixels a metre across
     const QImage back = DecodePicture(wmf, PictureType::Metafile, QStringLiteral("near.wmf"));
     EXPECT_TRUE(SamePixels(back, picture));
 }

@@ -148,9 +148,12 @@ bool ReadAll(int fd, QByteArray& data, const QString& fileName, PictureType type
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     const int64_t cap = formats::MaxFileBytes();
-    data.resize(qsizetype(std::min<int64_t>(st.st_size, cap) + 1));
+    const int64_t limit = FileBytesToRead(fd, st.st_size, type, fileName);  // what the header allows
+    data.resize(qsizetype(std::min({int64_t(st.st_size), cap, limit}) + 1));
     int64_t done = 0;
     for (;;) {
+        if (done >= limit)
+            break;
         if (done == data.size()) {
             if (done > cap) {
                 try {
@@ -163,7 +166,7 @@ bool ReadAll(int fd, QByteArray& data, const QString& fileName, PictureType type
             }
             data.resize(qsizetype(std::min<int64_t>(cap + 1, done * 2 + 4096)));
         }
-        const ssize_t n = read(fd, data.data() + done, size_t(data.size() - done));
+        const ssize_t n = read(fd, data.data() + done, size_t(std::min<int64_t>(data.size(), limit) - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -302,8 +305,19 @@ int RunDecoderChild(int socket, int64_t aheadBytes, BeforeDecode beforeDecode)
     QByteArray reply;
     QImage picture;
     try {
+        // The reader decodes straight into the memory file: into the part made ready ahead when
+        // the picture fits there, else into a mapping of its start. The picture is held once.
+        uchar* provided = nullptr;
+        const PictureMemory memoryFile = [&](size_t bytes) -> uchar* {
+            if (bytes > size_t(kMaxPictureBytes))
+                return nullptr;
+            if (gAhead.start && bytes <= gAhead.bytes && gAhead.armed.exchange(false))
+                return provided = gAhead.start;
+            void* start = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, memory, 0);
+            return start == MAP_FAILED ? nullptr : provided = static_cast<uchar*>(start);
+        };
         gAhead.armed = true;
-        picture = DecodePicture(data, job->type, job->fileName);
+        picture = DecodePicture(data, job->type, job->fileName, memoryFile);
         gAhead.armed = false;
         data = QByteArray();
         if (picture.format() != PictureFormat)
@@ -311,7 +325,9 @@ int RunDecoderChild(int socket, int64_t aheadBytes, BeforeDecode beforeDecode)
         if (picture.isNull())
             return kExitNoMemory;
         // Rows decoded straight into the shared memory go as they are; others are copied there.
-        int64_t offset = OffsetInAhead(picture);
+        int64_t offset = provided && picture.constBits() == provided && picture.bytesPerLine() == RowBytes(picture.width())
+                             ? 0
+                             : OffsetInAhead(picture);
         if (offset < 0) {
             if (!CopyRows(picture, memory))
                 return kExitNoMemory;
