@@ -1,5 +1,7 @@
 // Select mode, crop, copy and paste.
 #include "editor/document.h"
+#include "files/decoder/pasted.h"
+#include "files/formats.h"
 #include "picture/picture.h"
 #include "ui/jobs.h"
 #include "ui/main/main_window.h"
@@ -80,8 +82,12 @@ void MainWindow::Paste()
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QImage pasted;
-    if (data && data->hasImage())
-        pasted = ToPictureFormat(qvariant_cast<QImage>(data->imageData()));
+    try {
+        pasted = ToPictureFormat(decoder::PastedPicture(data));
+    } catch (const PictureError& e) {
+        StatusBar1->showMessage(e.text(), 5000);
+        return;
+    }
     if (pasted.isNull()) {
         // Nothing changes: not the picture, not its history, not select mode.
         StatusBar1->showMessage(QStringLiteral("Nothing to paste: the clipboard holds no picture."), 5000);
