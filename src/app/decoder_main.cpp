@@ -259,7 +259,7 @@ int main(int argc, char** argv)
         RestrictFiles();
         RestrictCalls();
         const QByteArray words = DescribeLayers(ActiveLayers(), LandlockAbi()).toUtf8() + '\n';
-        return write(1, words.constData(), size_t(words.size())) == words.size() ? 0 : 1;
+        _exit(write(1, words.constData(), size_t(words.size())) == words.size() ? 0 : 1);
     }
     // pullface-decoder --serve BYTES PARENT: BYTES of memory are made ready ahead for the picture;
     // the process ends with PARENT's thread that started it.

@@ -58,10 +58,18 @@ struct Child {
     bool ready = false;  // it said it is ready
 };
 
+// Kills a decoder and anything it might have left in its process group (which is its own, and
+// stays taken until the decoder is collected).
+void Kill(pid_t pid)
+{
+    if (kill(-pid, SIGKILL) != 0)
+        kill(pid, SIGKILL);
+}
+
 void Stop(Child& child)
 {
     if (child.pid > 0) {
-        kill(child.pid, SIGKILL);
+        Kill(child.pid);
         while (waitpid(child.pid, nullptr, 0) < 0 && errno == EINTR) {
         }
     }
@@ -107,7 +115,7 @@ Pool& ThePool()
 void Dismiss(Child& child)
 {
     if (child.pid > 0) {
-        kill(child.pid, SIGKILL);
+        Kill(child.pid);
         Pool& pool = ThePool();
         std::lock_guard lock(pool.mutex);
         Reap(pool.dying, false);
