@@ -55,7 +55,8 @@ int Run(std::vector<std::string> words)
         return 0;
     }
     if (words.size() == 1 && words[0] == "--version") {
-        std::printf("pullface-cli %s\n", PULLFACE_VERSION);
+        std::printf("pullface-cli %s\ndecoder sandbox: %s\n", PULLFACE_VERSION,
+                    pf::decoder::SandboxDescription().toUtf8().constData());
         return 0;
     }
     // Options come before INPUT; "--" ends them (for a file name starting with "-"). A word

@@ -1,6 +1,7 @@
 #include "editor/recovery.h"
 
 #include "editor/document.h"
+#include "files/decoder/load_isolated.h"
 #include "files/formats.h"
 
 #include <QCoreApplication>
@@ -225,7 +226,7 @@ QString Recovery::recover(const LeftWork& work)
 {
     QImage picture;
     try {
-        picture = LoadPicture(work.picturePath);
+        picture = LoadPictureIsolated(work.picturePath);  // left by another run: not trusted
     } catch (const std::exception& e) {
         discard(work);
         return QString::fromUtf8(e.what());

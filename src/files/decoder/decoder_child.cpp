@@ -1,6 +1,7 @@
 #include "files/decoder/decoder_child.h"
 
 #include "files/decoder/decoder_protocol.h"
+#include "files/decoder/sandbox.h"
 #include "files/formats.h"
 #include "files/formats_internal.h"
 #include "picture/picture.h"
@@ -88,85 +89,77 @@ std::optional<int64_t> SniffPixels(const QByteArray& data, PictureType type)
     return std::nullopt;
 }
 
-// The address space the decoding may take: what the process holds now, the file, and what a
-// picture of the size the header gives (or of the largest size allowed) needs, with a margin.
-rlim_t AddressSpaceFor(const QByteArray& data, PictureType type)
+// The address space the process holds now, from its /proc/self/statm opened before the process
+// was confined (`statm`); 0 when unknown.
+int64_t AddressSpaceNow(int statm)
 {
-    int64_t pixels = kMaxPicturePixels;
+    char text[64] = {};
+    if (statm < 0 || pread(statm, text, sizeof text - 1, 0) <= 0)
+        return 0;
+    return std::strtoll(text, nullptr, 10) * sysconf(_SC_PAGESIZE);
+}
+
+// The address space the decoding may take: what the process held before reading, the file, and
+// what a picture of `pixels` needs, with a margin.
+rlim_t AddressSpaceFor(int64_t before, int64_t fileBytes, int64_t pixels)
+{
+    return rlim_t(before + 2 * fileBytes + pixels * kBytesPerPixel + kMemoryMargin);
+}
+
+// The picture's size in pixels as far as the file's header tells it, else the largest allowed.
+int64_t PixelsFor(const QByteArray& data, PictureType type)
+{
     if (const std::optional<int64_t> sniffed = SniffPixels(data, type))
-        pixels = std::clamp<int64_t>(*sniffed, 1, kMaxPicturePixels);
-    int64_t now = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        long pages = 0;
-        if (std::fscanf(f, "%ld", &pages) == 1)
-            now = int64_t(pages) * sysconf(_SC_PAGESIZE);
-        std::fclose(f);
-    }
-    return rlim_t(now + 2 * int64_t(data.size()) + pixels * kBytesPerPixel + kMemoryMargin);
+        return std::clamp<int64_t>(*sniffed, 1, kMaxPicturePixels);
+    return kMaxPicturePixels;
 }
 #endif
 
 // Receives the job and its file; -1 as the descriptor when none came with it.
 std::optional<Job> ReceiveJob(int socket, int& fd)
 {
+    Message message;
+    ReceiveMessage(socket, kMaxJobBytes, true, message);
     fd = -1;
-    QByteArray buffer(qsizetype(kMaxJobBytes + 1), Qt::Uninitialized);
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 4)];
-    iovec iov{buffer.data(), size_t(buffer.size())};
-    msghdr msg{};
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    msg.msg_control = control;
-    msg.msg_controllen = sizeof control;
-    ssize_t n;
-    do
-        n = recvmsg(socket, &msg, MSG_CMSG_CLOEXEC);
-    while (n < 0 && errno == EINTR);
-    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
-        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS)
-            continue;
-        const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-        for (size_t i = 0; i < count; ++i) {
-            int got;
-            std::memcpy(&got, CMSG_DATA(c) + i * sizeof(int), sizeof got);
-            if (fd < 0)
-                fd = got;
-            else
-                close(got);
-        }
+    if (!message.fds.empty()) {
+        fd = message.fds.front();
+        message.fds.erase(message.fds.begin());
     }
-    if (n <= 0 || (msg.msg_flags & (MSG_TRUNC | MSG_CTRUNC)))
+    if (!message.complete)
         return std::nullopt;
-    return ParseJob(buffer.constData(), size_t(n));
+    return ParseJob(message.bytes.constData(), size_t(message.bytes.size()));
 }
 
-// The whole file, read to its end (the size the system gives may be wrong); false when it cannot
-// be read. Throws PictureError when it holds more than any allowed picture needs.
-bool ReadAll(int fd, QByteArray& data, const QString& fileName, PictureType type)
+// The file's size as the system gives it; -1 when it is no plain file.
+int64_t FileBytes(int fd)
 {
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
+        return -1;
+    return int64_t(st.st_size);
+}
+
+// The file up to the size the system gave before (what comes beyond it is not read: a file that
+// grows meanwhile is read as it was); false when it cannot be read. Throws PictureError when the
+// size is more than any allowed picture needs.
+bool ReadAll(int fd, int64_t size, QByteArray& data, const QString& fileName, PictureType type)
+{
     const int64_t cap = formats::MaxFileBytes();
-    const int64_t limit = FileBytesToRead(fd, st.st_size, type, fileName);  // what the header allows
-    data.resize(qsizetype(std::min({int64_t(st.st_size), cap, limit}) + 1));
-    int64_t done = 0;
-    for (;;) {
-        if (done >= limit)
-            break;
-        if (done == data.size()) {
-            if (done > cap) {
-                try {
-                    formats::Fail(PictureProblem::TooLarge, fileName, QString(),
-                                  QStringLiteral("the file has more than %1 bytes").arg(cap));
-                } catch (const PictureError& e) {
-                    throw PictureError(e.problem(), e.text(),
-                                       type == PictureType::Icon ? PictureType::Icon : PictureType::Unknown);
-                }
-            }
-            data.resize(qsizetype(std::min<int64_t>(cap + 1, done * 2 + 4096)));
+    if (size > cap) {
+        try {
+            formats::Fail(PictureProblem::TooLarge, fileName, QString(),
+                          QStringLiteral("the file has %1 bytes").arg(size));
+        } catch (const PictureError& e) {
+            throw PictureError(e.problem(), e.text(),
+                               type == PictureType::Icon ? PictureType::Icon : PictureType::Unknown);
         }
-        const ssize_t n = read(fd, data.data() + done, size_t(std::min<int64_t>(data.size(), limit) - done));
+    }
+    // Only what the header allows is read: a huge file claiming a small picture stops early.
+    const int64_t limit = std::min(size, FileBytesToRead(fd, size, type, fileName));
+    data.resize(qsizetype(limit));
+    int64_t done = 0;
+    while (done < limit) {
+        const ssize_t n = read(fd, data.data() + done, size_t(limit - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -258,6 +251,10 @@ int RunDecoderChild(int socket, int64_t aheadBytes, BeforeDecode beforeDecode)
             gAhead.bytes = size_t(aheadBytes);
         }
     }
+    // The process's own size stays readable; then the confinement (see sandbox.h).
+    const int statm = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    RestrictFiles();
+    RestrictCalls();
     if (!SendMessage(socket, EncodeReadyReply(), -1))
         return kExitNoReply;
 
@@ -265,6 +262,9 @@ int RunDecoderChild(int socket, int64_t aheadBytes, BeforeDecode beforeDecode)
     const std::optional<Job> job = ReceiveJob(socket, fd);
     if (!job || fd < 0)
         return kExitBadJob;
+    const bool metafile = job->type == PictureType::Metafile || job->type == PictureType::EnhancedMetafile;
+    if (!metafile)
+        ForbidOpening();
     // Whatever happens now, the process ends by itself: processor time counts from here, and
     // the alarm covers waiting on anything.
     rusage used {};
@@ -273,10 +273,22 @@ int RunDecoderChild(int socket, int64_t aheadBytes, BeforeDecode beforeDecode)
     SetLimit(RLIMIT_CPU, cpu, cpu + 1);
     alarm(job->wallSeconds + 1);
 
+    const int64_t fileBytes = FileBytes(fd);
+    if (fileBytes < 0)
+        return kExitBadJob;
+#ifndef PULLFACE_DECODER_ASAN
+    // The address space is limited before the file is read, for the largest picture a file of
+    // this size may hold, and lowered to what the picture's header announces once it is read.
+    // (AddressSanitizer reserves terabytes of address space; there the program caps the
+    // decoder's memory through the sanitizer's own limit instead.)
+    const int64_t before = AddressSpaceNow(statm);
+    const rlim_t most = AddressSpaceFor(before, std::min(fileBytes, formats::MaxFileBytes()), kMaxPicturePixels);
+    SetLimit(RLIMIT_AS, most, most);
+#endif
     QByteArray data;
     bool read = false;
     try {
-        read = ReadAll(fd, data, job->fileName, job->type);
+        read = ReadAll(fd, fileBytes, data, job->fileName, job->type);
     } catch (const PictureError& e) {
         return SendMessage(socket, EncodeErrorReply(e), -1) ? 0 : kExitNoReply;
     } catch (const std::bad_alloc&) {
@@ -286,12 +298,12 @@ int RunDecoderChild(int socket, int64_t aheadBytes, BeforeDecode beforeDecode)
     if (!read)
         return kExitBadJob;
 #ifndef PULLFACE_DECODER_ASAN
-    // (AddressSanitizer reserves terabytes of address space; there the program caps the
-    // decoder's memory through the sanitizer's own limit instead.)
-    const rlim_t space = AddressSpaceFor(data, job->type);
-    SetLimit(RLIMIT_AS, space, space);
+    const rlim_t space = AddressSpaceFor(before, data.size(), PixelsFor(data, job->type));
+    SetLimit(RLIMIT_AS, std::min(space, most), std::min(space, most));
 #endif
-    if (job->type == PictureType::Metafile || job->type == PictureType::EnhancedMetafile) {
+    if (statm >= 0)
+        close(statm);
+    if (metafile) {
         // Metafiles draw text, which needs the application's fonts; nothing is shown.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
@@ -303,21 +315,25 @@ int RunDecoderChild(int socket, int64_t aheadBytes, BeforeDecode beforeDecode)
         beforeDecode(job->fileName);
 
     QByteArray reply;
-    QImage picture;
+    bool sent = false;
     try {
         // The reader decodes straight into the memory file: into the part made ready ahead when
         // the picture fits there, else into a mapping of its start. The picture is held once.
         uchar* provided = nullptr;
+        size_t mappedBytes = 0;   // a mapping of its own (not the part made ready ahead)
         const PictureMemory memoryFile = [&](size_t bytes) -> uchar* {
             if (bytes > size_t(kMaxPictureBytes))
                 return nullptr;
             if (gAhead.start && bytes <= gAhead.bytes && gAhead.armed.exchange(false))
                 return provided = gAhead.start;
             void* start = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, memory, 0);
-            return start == MAP_FAILED ? nullptr : provided = static_cast<uchar*>(start);
+            if (start == MAP_FAILED)
+                return nullptr;
+            mappedBytes = bytes;
+            return provided = static_cast<uchar*>(start);
         };
         gAhead.armed = true;
-        picture = DecodePicture(data, job->type, job->fileName, memoryFile);
+        QImage picture = DecodePicture(data, job->type, job->fileName, memoryFile);
         gAhead.armed = false;
         data = QByteArray();
         if (picture.format() != PictureFormat)
@@ -334,12 +350,23 @@ int RunDecoderChild(int socket, int64_t aheadBytes, BeforeDecode beforeDecode)
             offset = 0;
         }
         reply = EncodePictureReply(picture.width(), picture.height(), int(RowBytes(picture.width())), offset);
+        // No writable mapping of the memory is left when it is sealed against writing: the
+        // picture the program maps cannot change afterwards.
+        picture = QImage();
+        if (mappedBytes)
+            munmap(provided, mappedBytes);
+        if (gAhead.start)
+            munmap(gAhead.start, gAhead.bytes);
+        gAhead.start = nullptr;
+        if (fcntl(memory, F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0)
+            return kExitNoMemory;
+        sent = true;
     } catch (const PictureError& e) {
         reply = EncodeErrorReply(e);
     } catch (const std::bad_alloc&) {
         return kExitNoMemory;
     }
-    return SendMessage(socket, reply, picture.isNull() ? -1 : memory) ? 0 : kExitNoReply;
+    return SendMessage(socket, reply, sent ? memory : -1) ? 0 : kExitNoReply;
 }
 
 }  // namespace pf::decoder

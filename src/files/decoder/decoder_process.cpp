@@ -5,6 +5,9 @@
 #include "files/formats_internal.h"
 
 #include <QFile>
+#include <condition_variable>
+#include <functional>
+#include <thread>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -18,6 +21,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,10 +58,18 @@ struct Child {
     bool ready = false;  // it said it is ready
 };
 
+// Kills a decoder and anything it might have left in its process group (which is its own, and
+// stays taken until the decoder is collected).
+void Kill(pid_t pid)
+{
+    if (kill(-pid, SIGKILL) != 0)
+        kill(pid, SIGKILL);
+}
+
 void Stop(Child& child)
 {
     if (child.pid > 0) {
-        kill(child.pid, SIGKILL);
+        Kill(child.pid);
         while (waitpid(child.pid, nullptr, 0) < 0 && errno == EINTR) {
         }
     }
@@ -103,7 +115,7 @@ Pool& ThePool()
 void Dismiss(Child& child)
 {
     if (child.pid > 0) {
-        kill(child.pid, SIGKILL);
+        Kill(child.pid);
         Pool& pool = ThePool();
         std::lock_guard lock(pool.mutex);
         Reap(pool.dying, false);
@@ -171,21 +183,64 @@ QByteArray ProgramBytes()
     return Executable(installed) ? installed : QByteArray();
 }
 
-// Starts a decoder waiting for its job on the other end of the returned socket. Throws
-// PictureError when the decoder program is missing or cannot be started.
-Child Spawn(const QString& shownName, PictureType type, int64_t aheadBytes)
-{
-    const QByteArray program = ProgramBytes();
-    if (program.isEmpty())
-        FailDecoder(shownName, type, QStringLiteral("(%1) is not installed").arg(QLatin1String(kProgramName)));
-    int ends[2];
-    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
-        FailDecoder(shownName, type, QStringLiteral("cannot be started (%1)").arg(QString::fromLocal8Bit(strerror(errno))));
+// Decoders die with the thread that started them (PR_SET_PDEATHSIG follows the thread, not the
+// process), and loads run on threads that come and go: every decoder is started by this one
+// thread, which lives as long as the program.
+class Starter {
+public:
+    static void Run(const std::function<void()>& work)
+    {
+        static Starter* starter = new Starter;  // never destroyed: its thread may be waiting at the end
+        std::lock_guard one(starter->callers_);
+        std::unique_lock lock(starter->mutex_);
+        starter->work_ = &work;
+        starter->changed_.notify_all();
+        starter->changed_.wait(lock, [] { return !starter->work_; });
+    }
 
-    // Its environment is ours; in sanitizer builds with the sanitizer's memory cap added.
+private:
+    Starter()
+    {
+        std::thread([this] {
+            sigset_t all;
+            sigfillset(&all);
+            pthread_sigmask(SIG_BLOCK, &all, nullptr);
+            std::unique_lock lock(mutex_);
+            for (;;) {
+                changed_.wait(lock, [this] { return work_ != nullptr; });
+                (*work_)();
+                work_ = nullptr;
+                changed_.notify_all();
+            }
+        }).detach();
+    }
+    std::mutex callers_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    const std::function<void()>* work_ = nullptr;
+};
+
+// Whether a variable of ours goes to the decoder: its environment is its own, without the
+// display, the session bus or anything else of the user's session; only the locale and, in
+// sanitizer builds, the sanitizers' options.
+bool PassedOn(const char* variable)
+{
+    for (const char* name : {"LANG=", "LC_ALL=", "LC_CTYPE=", "ASAN_OPTIONS=", "UBSAN_OPTIONS=", "LSAN_OPTIONS="})
+        if (std::strncmp(variable, name, std::strlen(name)) == 0)
+            return true;
+    return false;
+}
+
+// Starts the decoder program with `words` after its name, the socket end `socket` (unless -1)
+// as its descriptor 3 and `output` (unless -1) as its standard output, in a process group of its
+// own; its pid, or the error number.
+pid_t StartProgram(const QByteArray& program, const std::vector<QByteArray>& words, int socket, int output, int& error)
+{
     std::vector<std::string> environment;
     bool sawAsan = false;
     for (char** e = environ; *e; ++e) {
+        if (!PassedOn(*e))
+            continue;
         environment.emplace_back(*e);
 #ifdef PULLFACE_DECODER_ASAN
         if (std::strncmp(*e, "ASAN_OPTIONS=", 13) == 0) {
@@ -200,8 +255,8 @@ Child Spawn(const QString& shownName, PictureType type, int64_t aheadBytes)
 #endif
     (void)sawAsan;
     std::vector<char*> envp;
-    for (std::string& s : environment)
-        envp.push_back(s.data());
+    for (std::string& e : environment)
+        envp.push_back(e.data());
     envp.push_back(nullptr);
 
     // Standard streams from /dev/null (decoder chatter goes nowhere), the socket as descriptor 3,
@@ -209,10 +264,14 @@ Child Spawn(const QString& shownName, PictureType type, int64_t aheadBytes)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (output >= 0)
+        posix_spawn_file_actions_adddup2(&actions, output, 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], kChildSocket);
-    posix_spawn_file_actions_addclosefrom_np(&actions, kChildSocket + 1);
+    if (socket >= 0)
+        posix_spawn_file_actions_adddup2(&actions, socket, kChildSocket);
+    posix_spawn_file_actions_addclosefrom_np(&actions, socket >= 0 ? kChildSocket + 1 : kChildSocket);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none, all;
@@ -220,16 +279,36 @@ Child Spawn(const QString& shownName, PictureType type, int64_t aheadBytes)
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    char serve[] = "--serve";
-    QByteArray ahead = QByteArray::number(aheadBytes);
-    char* argv[] = {const_cast<char*>(program.constData()), serve, ahead.data(), nullptr};
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    std::vector<QByteArray> argvBytes{program};
+    argvBytes.insert(argvBytes.end(), words.begin(), words.end());
+    std::vector<char*> argv;
+    for (QByteArray& word : argvBytes)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
     pid_t pid = -1;
-    const int error = posix_spawn(&pid, program.constData(), &actions, &attributes, argv, envp.data());
+    Starter::Run([&] { error = posix_spawn(&pid, program.constData(), &actions, &attributes, argv.data(), envp.data()); });
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
+    return error == 0 ? pid : -1;
+}
+
+// Starts a decoder waiting for its job on the other end of the returned socket. Throws
+// PictureError when the decoder program is missing or cannot be started.
+Child Spawn(const QString& shownName, PictureType type, int64_t aheadBytes)
+{
+    const QByteArray program = ProgramBytes();
+    if (program.isEmpty())
+        FailDecoder(shownName, type, QStringLiteral("(%1) is not installed").arg(QLatin1String(kProgramName)));
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
+        FailDecoder(shownName, type, QStringLiteral("cannot be started (%1)").arg(QString::fromLocal8Bit(strerror(errno))));
+    int error = 0;
+    const pid_t pid = StartProgram(program, {"--serve", QByteArray::number(aheadBytes), QByteArray::number(getpid())},
+                                   ends[1], -1, error);
     close(ends[1]);
-    if (error != 0) {
+    if (pid < 0) {
         close(ends[0]);
         FailDecoder(shownName, type,
                     QStringLiteral("(%1) cannot be started (%2)")
@@ -239,45 +318,8 @@ Child Spawn(const QString& shownName, PictureType type, int64_t aheadBytes)
 }
 
 // The decoder's answer: the reply's bytes (empty when the decoder closed the socket without
-// one) and the descriptors that came with it, which the caller closes.
-struct Received {
-    QByteArray bytes;
-    std::vector<int> fds;
-    bool complete = true;
-    ~Received()
-    {
-        for (int fd : fds)
-            close(fd);
-    }
-};
-
-void Receive(const Child& child, Received& got)
-{
-    got.bytes.resize(qsizetype(kMaxReplyBytes + 1));
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 8)];
-    iovec iov{got.bytes.data(), size_t(got.bytes.size())};
-    msghdr msg{};
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    msg.msg_control = control;
-    msg.msg_controllen = sizeof control;
-    ssize_t n;
-    do
-        n = recvmsg(child.socket, &msg, MSG_CMSG_CLOEXEC | MSG_DONTWAIT);
-    while (n < 0 && errno == EINTR);
-    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
-        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS)
-            continue;
-        const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-        for (size_t i = 0; i < count; ++i) {
-            int fd;
-            std::memcpy(&fd, CMSG_DATA(c) + i * sizeof(int), sizeof fd);
-            got.fds.push_back(fd);
-        }
-    }
-    got.complete = n >= 0 && !(msg.msg_flags & (MSG_TRUNC | MSG_CTRUNC));
-    got.bytes.truncate(n > 0 ? n : 0);
-}
+// one) and the descriptors that came with it.
+void Receive(const Child& child, Message& got) { ReceiveMessage(child.socket, kMaxReplyBytes, false, got); }
 
 // How the decoder ended, in words for the message; the process is gone afterwards. A decoder
 // that closed its socket but goes on is given a moment, then stopped.
@@ -391,7 +433,7 @@ QImage Decode(int fd, const QString& shownName, PictureType type, const LoadCanc
     } stopAtEnd{child};
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.wallMilliseconds);
-    Received got;
+    Message got;
     std::optional<Reply> reply;
     do {
         for (;;) {
@@ -439,29 +481,55 @@ QImage Decode(int fd, const QString& shownName, PictureType type, const LoadCanc
     return picture;
 }
 
-// The error for a file that is not handed to a decoder: LoadPicture's own, which refuses all
-// these before reading anything (a missing file, an unknown type, a folder, a device, a pipe, a
-// socket, a file it cannot open, a file too large). Names the system takes as other bytes than
-// Qt would (possible from the command line) get the same words from here.
+// What a name that is not a plain file names, in LoadPicture's words; empty for a plain file.
+QString NotAFile(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return QString();
+    if (S_ISDIR(mode))
+        return QStringLiteral("it is a folder");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("it is a device, not a file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("it is a pipe, not a file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("it is a socket, not a file");
+    return QStringLiteral("it is not a file");
+}
+
+QString SystemError(int error)
+{
+    if (error == EACCES || error == EPERM)
+        return QStringLiteral("permission is denied");
+    return QString::fromLocal8Bit(strerror(error));
+}
+
+// The error for a file that is not handed to a decoder, in LoadPicture's words, which refuses
+// all these before reading anything: a missing file, an unknown type, a folder, a device, a
+// pipe, a socket, a file it cannot open, a file too large. Nothing is read here, let alone
+// decoded: a file that became readable meanwhile is refused as changed.
 [[noreturn]] void RefuseUnread(const QByteArray& path, const QString& shownName, PictureType type)
 {
-    if (QFile::encodeName(shownName) == path) {
-        LoadPicture(shownName);
-        // Changed into a readable file in the meantime, and read in process after all.
-        Fail(PictureProblem::ReadFailed, shownName, type, QStringLiteral("the file changed while it was opened"));
-    }
     struct stat st {};
     if (stat(path.constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
         Fail(PictureProblem::MissingFile, shownName, PictureType::Unknown);
+    const int statError = errno;
     if (type == PictureType::Unknown)
         Fail(PictureProblem::UnknownType, shownName, type);
-    if (S_ISDIR(st.st_mode))
-        Fail(PictureProblem::ReadFailed, shownName, type, QStringLiteral("it is a folder"));
-    if (!S_ISREG(st.st_mode))
-        Fail(PictureProblem::ReadFailed, shownName, type, QStringLiteral("it is not a file"));
-    if (st.st_size > formats::MaxFileBytes())
+    if (st.st_mode == 0)
+        Fail(PictureProblem::ReadFailed, shownName, type, SystemError(statError));
+    if (!NotAFile(st.st_mode).isEmpty())
+        Fail(PictureProblem::ReadFailed, shownName, type, NotAFile(st.st_mode));
+    const int fd = open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        Fail(PictureProblem::ReadFailed, shownName, type, SystemError(errno));
+    const bool statted = fstat(fd, &st) == 0;
+    close(fd);
+    if (statted && !NotAFile(st.st_mode).isEmpty())
+        Fail(PictureProblem::ReadFailed, shownName, type, NotAFile(st.st_mode));
+    if (statted && st.st_size > formats::MaxFileBytes())
         Fail(PictureProblem::TooLarge, shownName, type, QStringLiteral("the file has %1 bytes").arg(qint64(st.st_size)));
-    Fail(PictureProblem::ReadFailed, shownName, type, QString::fromLocal8Bit(strerror(errno)));
+    Fail(PictureProblem::ReadFailed, shownName, type, QStringLiteral("the file changed while it was opened"));
 }
 
 }  // namespace
@@ -500,7 +568,7 @@ bool WaitForWarmDecoder(int milliseconds)
     pollfd p{pool.warm.socket, POLLIN, 0};
     if (poll(&p, 1, milliseconds) <= 0)
         return false;
-    Received got;
+    Message got;
     Receive(pool.warm, got);
     const std::optional<Reply> reply =
         got.complete ? ParseReply(got.bytes.constData(), size_t(got.bytes.size())) : std::nullopt;
@@ -547,6 +615,76 @@ QImage LoadIsolated(const QByteArray& path, const QString& shownName, const Load
         ~NextAtEnd() { StartNextDecoder(name, type); }
     } next{shownName, type};
     return Decode(file.fd, shownName, type, cancel);
+}
+
+QImage DecodeBytesIsolated(const QByteArray& bytes, PictureType type, const QString& shownName)
+{
+    if (type == PictureType::Unknown)
+        Fail(PictureProblem::UnknownType, shownName, type);
+    if (bytes.size() > formats::MaxFileBytes())
+        Fail(PictureProblem::TooLarge, shownName, type, QStringLiteral("the file has %1 bytes").arg(bytes.size()));
+    // The bytes go as a sealed memory file, read from its start.
+    FileDescriptor file{memfd_create("pullface-bytes", MFD_CLOEXEC | MFD_ALLOW_SEALING)};
+    qsizetype done = 0;
+    while (file.fd >= 0 && done < bytes.size()) {
+        const ssize_t n = write(file.fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    if (file.fd < 0 || done != bytes.size() || lseek(file.fd, 0, SEEK_SET) != 0 ||
+        fcntl(file.fd, F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0)
+        FailDecoder(shownName, type, QStringLiteral("cannot be given the picture (%1)").arg(SystemError(errno)));
+    struct NextAtEnd {
+        const QString& name;
+        PictureType type;
+        ~NextAtEnd() { StartNextDecoder(name, type); }
+    } next{shownName, type};
+    return Decode(file.fd, shownName, type, nullptr);
+}
+
+QString SandboxDescription()
+{
+    static std::mutex mutex;
+    static QString known;
+    std::lock_guard lock(mutex);
+    if (!known.isEmpty())
+        return known;
+    const QByteArray program = ProgramBytes();
+    if (program.isEmpty())
+        return QStringLiteral("none (the decoder is not installed)");
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return QStringLiteral("unknown");
+    int error = 0;
+    const pid_t pid = StartProgram(program, {"--layers"}, -1, pipeEnds[1], error);
+    close(pipeEnds[1]);
+    QByteArray words;
+    char buffer[256];
+    for (;;) {
+        pollfd p{pipeEnds[0], POLLIN, 0};
+        if (pid < 0 || poll(&p, 1, 5000) <= 0)
+            break;
+        const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || words.size() > 1024)
+            break;
+        words.append(buffer, n);
+    }
+    close(pipeEnds[0]);
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    words = words.trimmed();
+    if (words.isEmpty() || words.contains('\n'))
+        return QStringLiteral("unknown");
+    known = QString::fromUtf8(words);
+    return known;
 }
 
 }  // namespace pf::decoder

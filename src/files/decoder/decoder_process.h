@@ -9,6 +9,7 @@
 #pragma once
 
 #include "files/decoder/load_isolated.h"
+#include "files/formats.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -48,5 +49,13 @@ QString DecoderProgram();
 // LoadPictureIsolated for a file named by bytes (`path`, as the system takes it) and shown as
 // `shownName` in messages; the picture type comes from shownName.
 QImage LoadIsolated(const QByteArray& path, const QString& shownName, const LoadCancel* cancel);
+
+// Decodes picture bytes held in memory (a pasted picture, say) the way LoadIsolated decodes a
+// file: in a decoder, shown as `shownName` in messages. Throws PictureError.
+QImage DecodeBytesIsolated(const QByteArray& bytes, PictureType type, const QString& shownName);
+
+// The layers of the decoder's confinement in force on this system, in words (see sandbox.h):
+// "namespaces, Landlock ABI 7, seccomp", or "none". Asks a decoder once, then remembers.
+QString SandboxDescription();
 
 }  // namespace pf::decoder

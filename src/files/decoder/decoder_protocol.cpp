@@ -128,6 +128,40 @@ bool SendMessage(int socket, const QByteArray& message, int fd)
     return n == message.size();
 }
 
+Message::~Message()
+{
+    for (int fd : fds)
+        close(fd);
+}
+
+void ReceiveMessage(int socket, size_t maxBytes, bool wait, Message& message)
+{
+    message.bytes.resize(qsizetype(maxBytes + 1));
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 8)];
+    iovec iov{message.bytes.data(), size_t(message.bytes.size())};
+    msghdr msg{};
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control;
+    msg.msg_controllen = sizeof control;
+    ssize_t n;
+    do
+        n = recvmsg(socket, &msg, MSG_CMSG_CLOEXEC | (wait ? 0 : MSG_DONTWAIT));
+    while (n < 0 && errno == EINTR);
+    for (cmsghdr* c = n >= 0 ? CMSG_FIRSTHDR(&msg) : nullptr; c; c = CMSG_NXTHDR(&msg, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS)
+            continue;
+        const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (size_t i = 0; i < count; ++i) {
+            int fd;
+            std::memcpy(&fd, CMSG_DATA(c) + i * sizeof(int), sizeof fd);
+            message.fds.push_back(fd);
+        }
+    }
+    message.complete = n > 0 && size_t(n) <= maxBytes && !(msg.msg_flags & (MSG_TRUNC | MSG_CTRUNC));
+    message.bytes.truncate(n > 0 ? n : 0);
+}
+
 QByteArray EncodeJob(const Job& job)
 {
     const QByteArray name = Utf8Within(job.fileName, kMaxNameBytes);
@@ -234,7 +268,8 @@ QImage MapPicture(int fd, const Reply& reply)
         reply.offset > kMaxPictureBytes)
         return QImage();
     // Sealed, the file can no longer shrink under the mapping (which would make reading the
-    // picture a fatal signal) whatever the other end does with its copy.
+    // picture a fatal signal) nor be written (by a decoder, or anything it left behind, changing
+    // the picture while the program uses it), whatever the other end does with its copy.
     const int seals = fcntl(fd, F_GET_SEALS);
     if (seals < 0)
         return QImage();
@@ -243,7 +278,9 @@ QImage MapPicture(int fd, const Reply& reply)
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < reply.offset + bytes)
         return QImage();
-    void* start = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_SHARED, fd, off_t(reply.offset));
+    if (!(seals & F_SEAL_WRITE) && fcntl(fd, F_ADD_SEALS, F_SEAL_WRITE) != 0)
+        return QImage();
+    void* start = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, off_t(reply.offset));
     if (start == MAP_FAILED)
         return QImage();
     return PictureOverMapping(start, size_t(bytes), static_cast<uchar*>(start), reply.width, reply.height,

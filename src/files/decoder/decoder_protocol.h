@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // Defined in builds with AddressSanitizer, whose shadow memory rules out limiting the decoder's
 // address space.
@@ -29,6 +30,15 @@
 #endif
 
 namespace pf::decoder {
+
+// The sanitizer runtime opens files of its own after start-up (/proc/self/maps for a report):
+// in those builds the decoder may go on opening files read-only while it decodes, within what
+// Landlock lets it read (see sandbox.h); in every other build it opens nothing once its job came.
+#ifdef PULLFACE_DECODER_ASAN
+constexpr bool kDecoderMayOpenFiles = true;
+#else
+constexpr bool kDecoderMayOpenFiles = false;
+#endif
 
 constexpr uint32_t kMagic = 0x52444650;  // "PFDR"
 constexpr uint16_t kVersion = 1;
@@ -70,6 +80,22 @@ struct Reply {
 // the whole message went.
 bool SendMessage(int socket, const QByteArray& message, int fd);
 
+// One message received whole: its bytes and the descriptors that came with it, all of which the
+// holder closes. Empty bytes when the other end closed the socket (or on an error); incomplete
+// when the message or its descriptors were cut short.
+struct Message {
+    QByteArray bytes;
+    std::vector<int> fds;
+    bool complete = false;
+    Message() = default;
+    Message(const Message&) = delete;
+    Message& operator=(const Message&) = delete;
+    ~Message();
+};
+
+// Receives one message of at most maxBytes bytes; with `wait` false it does not wait for one.
+void ReceiveMessage(int socket, size_t maxBytes, bool wait, Message& message);
+
 QByteArray EncodeJob(const Job& job);
 std::optional<Job> ParseJob(const void* data, size_t size);
 
@@ -84,9 +110,10 @@ QByteArray EncodeErrorReply(const PictureError& error);
 std::optional<Reply> ParseReply(const void* data, size_t size);
 
 // The picture of a parsed picture reply, its rows in the memory file `fd` (which stays open and
-// remains the caller's). The file must be sealed against shrinking (or allow that seal, which is
-// then added) and hold all the rows; the rows are mapped, not copied. A null picture when the
-// file does not qualify.
+// remains the caller's). The file must hold all the rows and be sealed against shrinking and
+// writing (or allow those seals, which are then added: impossible while anyone still has it
+// mapped for writing); the rows are mapped privately, not copied, so that nobody else can change
+// them afterwards. A null picture when the file does not qualify.
 QImage MapPicture(int fd, const Reply& reply);
 
 }  // namespace pf::decoder

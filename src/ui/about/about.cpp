@@ -1,5 +1,6 @@
 #include "ui/about/about.h"
 
+#include "files/decoder/decoder_process.h"
 #include "ui/glyphs.h"
 
 namespace pf {
@@ -37,6 +38,8 @@ QString AboutBox::AboutText()
         "(https://creativecommons.org/licenses/by/4.0/); cropped and scaled.",
         "",
         "Pullface is free software under the GNU General Public License, version 2 or later.",
+        "",
+        "Decoder sandbox: " + decoder::SandboxDescription(),
     }.join('\n');
 }
 

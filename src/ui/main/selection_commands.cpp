@@ -1,6 +1,8 @@
 #include "ui/main/selection_commands.h"
 
 #include "editor/document.h"
+#include "files/decoder/pasted.h"
+#include "files/formats.h"
 #include "picture/picture.h"
 #include "ui/jobs.h"
 #include "ui/main/main_window.h"
@@ -77,8 +79,13 @@ void SelectionCommands::pasteNow()
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     QImage pasted;
-    if (data && data->hasImage())
-        pasted = ToPictureFormat(qvariant_cast<QImage>(data->imageData()));
+    try {
+        // Another program's picture bytes are decoded in the decoder process.
+        pasted = ToPictureFormat(decoder::PastedPicture(data));
+    } catch (const PictureError& e) {
+        window_->statusBar()->showMessage(e.text(), 5000);
+        return;
+    }
     if (pasted.isNull()) {
         // Nothing changes: not the picture, not its history, not select mode.
         window_->statusBar()->showMessage(QStringLiteral("Nothing to paste: the clipboard holds no picture."), 5000);
