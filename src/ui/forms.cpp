@@ -21,6 +21,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStatusBar>
 #include <QFileInfo>
 #include <QLocale>
 #include <exception>
