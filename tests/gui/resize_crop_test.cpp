@@ -107,7 +107,7 @@ TEST_F(GuiTest, ResizeGivesTheTypedSizeAndResetsTheHistory)
     doc->replace(changed);
     doc->backup();
     mainWindow->SpeedButton8Click();   // 80 %
-    toolsPanel->TabbedNotebook1->setCurrentIndex(1);
+    toolsPanel->pages()->setCurrentIndex(1);
     mainWindow->ImageSize1Click();
     sizeDialog->enlargeButton->click();
     sizeDialog->okButton->click();
@@ -116,7 +116,7 @@ TEST_F(GuiTest, ResizeGivesTheTypedSizeAndResetsTheHistory)
     EXPECT_FALSE(sizeDialog->isVisible());
     EXPECT_EQ(history().undoDepth, 0);
     EXPECT_FALSE(mainWindow->Undo1->isEnabled());
-    EXPECT_EQ(toolsPanel->TabbedNotebook1->currentIndex(), 0);
+    EXPECT_EQ(toolsPanel->pages()->currentIndex(), 0);
     mainWindow->RenewClick();
     EXPECT_EQ(picture().size(), QSize(605, 469));
 }
@@ -128,7 +128,7 @@ TEST_F(GuiTest, SelectCropAndRestore)
     EXPECT_TRUE(doc->selectMode);
     EXPECT_EQ(image()->cursor().shape(), Qt::CrossCursor);
     EXPECT_FALSE(image()->showHint());
-    EXPECT_FALSE(toolsPanel->TabbedNotebook1->toolTip().isEmpty());
+    EXPECT_FALSE(toolsPanel->pages()->toolTip().isEmpty());
     doc->selLeft = 10;
     doc->selRight = 19;
     doc->selTop = 5;
@@ -143,7 +143,7 @@ TEST_F(GuiTest, SelectCropAndRestore)
     EXPECT_FALSE(mainWindow->SpeedButton2->isChecked());
     EXPECT_FALSE(mainWindow->SpeedButton11->isEnabled());
     EXPECT_FALSE(mainWindow->Undo1->isEnabled());
-    EXPECT_TRUE(toolsPanel->TabbedNotebook1->toolTip().isEmpty());
+    EXPECT_TRUE(toolsPanel->pages()->toolTip().isEmpty());
     mainWindow->RenewClick();
     EXPECT_EQ(picture(), sample);
 }

@@ -116,7 +116,6 @@ public:
     // then runs at once, or when the save asked for is over.
     void MaybeSaveChanges(const std::function<void(bool go)>& then);
     static const char* const OpenFilter;
-    static const char* const SaveFilter;
     void Exit1Click();
     void ImageSize1Click();
     void Online1Click();

@@ -1,6 +1,7 @@
 // Opening and saving pictures.
 #include "editor/document.h"
 #include "files/formats.h"
+#include "files/save_types.h"
 #include "files/decoder/load_isolated.h"
 #include "ui/dialogs.h"
 #include "ui/jobs.h"
@@ -20,7 +21,6 @@ namespace pf {
 const char* const MainWindow::OpenFilter =
     "All pictures (*.jpg *.jpeg *.bmp *.wmf *.emf *.gif *.png *.ico);;*.jpg (*.jpg);;*.jpeg (*.jpeg);;*.bmp (*.bmp);;*.wmf (*.wmf);;*.emf (*.emf);;*.gif (*.gif);;*.png (*.png);;"
     "All files (*)";
-const char* const MainWindow::SaveFilter = "*.jpg (*.jpg);;*.bmp (*.bmp);;*.wmf (*.wmf);;*.png (*.png)";
 
 QString MainWindow::RememberedFolder() { return UserSettings().value(QStringLiteral("files/folder")).toString(); }
 
@@ -131,7 +131,7 @@ void MainWindow::SaveAs(std::function<void(bool saved)> then)
     const QString& current = doc_->fileName;
     const QString suggested = current.isEmpty() ? RememberedFolder()
                                                 : QFileInfo(current).dir().filePath(QFileInfo(current).completeBaseName());
-    const FileDialogResult chosen = RunSaveDialog(this, SaveFilter, lastSaveFilter_, suggested);
+    const FileDialogResult chosen = RunSaveDialog(this, SaveDialogFilter(), lastSaveFilter_, suggested);
     if (!chosen.accepted || chosen.filterIndex < kSaveJpeg || chosen.filterIndex > kSavePng)
         return then(false);
     lastSaveFilter_ = chosen.filterIndex;
