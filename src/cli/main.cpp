@@ -4,6 +4,7 @@
 #include "editor/document.h"
 #include "files/decoder/decoder_process.h"
 #include "files/formats.h"
+#include "files/save_types.h"
 #include "picture/picture.h"
 #include "picture/zoom.h"
 #include "tools/tool_table.h"
@@ -23,30 +24,6 @@ namespace {
 
 using pf::cli::Args;
 using pf::cli::UsageError;
-
-int OutputFilter(const QString& name)
-{
-    const QString ext = QFileInfo(name).suffix().toLower();
-    if (ext == "jpg" || ext == "jpeg")
-        return pf::kSaveJpeg;
-    if (ext == "bmp")
-        return pf::kSaveBitmap;
-    if (ext == "wmf")
-        return pf::kSaveMetafile;
-    if (ext == "png")
-        return pf::kSavePng;
-    return 0;
-}
-
-QByteArray Encode(const QImage& picture, int filter)
-{
-    switch (filter) {
-    case pf::kSaveJpeg: return pf::EncodeJpeg(picture);
-    case pf::kSaveBitmap: return pf::EncodeBitmap(picture);
-    case pf::kSaveMetafile: return pf::EncodeMetafile(picture);
-    default: return pf::EncodePng(picture);
-    }
-}
 
 int Run(std::vector<std::string> words)
 {
@@ -99,9 +76,10 @@ int Run(std::vector<std::string> words)
     if (outputName.size() > 1 && outputName[0] == '-')
         throw UsageError("unknown option '" + outputName + "' (see --help)");
     const QString output = pf::cli::ShownName(outputName);
-    const int filter = OutputFilter(output);
-    if (filter == 0)
-        throw UsageError("cannot write '" + output.toStdString() + "': the name must end in .jpg, .bmp, .wmf or .png");
+    const pf::SaveType* type = pf::SaveTypeOfName(output);
+    if (!type)
+        throw UsageError("cannot write '" + output.toStdString() + "': the name must end in "
+                         + pf::SaveExtensionsText().toStdString());
     // The steps work on the picture in place, each on the part it changes, as in the editor.
     pf::Document doc;
     doc.replace(pf::cli::LoadPictureNamed(inputName));
@@ -110,7 +88,7 @@ int Run(std::vector<std::string> words)
         const std::string step = args.next("a step");
         pf::cli::RunStep(step, args, doc, zoom, printSteps ? &printed : nullptr);
     }
-    pf::cli::WriteFileNamed(Encode(doc.picture(), filter), outputName);
+    pf::cli::WriteFileNamed(type->encode(doc.picture()), outputName);
     for (const std::string& line : printed)
         std::printf("%s\n", line.c_str());
     return 0;

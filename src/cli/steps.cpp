@@ -3,6 +3,7 @@
 #include "editor/document.h"
 #include "face/caricature.h"
 #include "face/face_finder.h"
+#include "files/save_types.h"
 #include "picture/picture.h"
 #include "picture/zoom.h"
 #include "tools/tool_table.h"
@@ -85,20 +86,6 @@ std::string PointArgs(PointerProtocol p)
     return "";
 }
 
-const char* ParamLetter(const ParamSpec& p)
-{
-    switch (p.id) {
-    case ParamId::DistortRadius:
-    case ParamId::SpiralRadius: return "R";
-    case ParamId::DistortDepth:
-    case ParamId::SpiralDepth: return "D";
-    case ParamId::PenPressure: return "T";
-    case ParamId::PencilContrast: return "P";
-    case ParamId::EraserThickness: return "T";
-    }
-    return "V";
-}
-
 std::string Pad(std::string s, size_t width)
 {
     if (s.size() < width)
@@ -113,7 +100,7 @@ std::string Usage()
     std::string u = R"(Usage: pullface-cli [--zoom PERCENT] [--print-steps] INPUT OUTPUT [STEP ARG...]...
 
 Reads INPUT (.jpg .jpeg .bmp .gif .ico .wmf .emf .png), applies the steps in order, each as one
-completed action in the editor, and writes OUTPUT by its extension (.jpg .bmp .wmf .png).
+completed action in the editor, and writes OUTPUT by its extension (@SAVE_TYPES@).
 X Y are picture pixels (0-based). Radius R, depth D and thickness T are tool-panel slider values
 in screen pixels, turned into picture pixels at the zoom: Round(value / PERCENT x 100), halves to
 even. --zoom defaults to 100. Values outside the sliders' ranges are accepted when positive;
@@ -121,16 +108,20 @@ a depth may also be 0, as the spiral page's depth slider is at radii of 25 and b
 
   step and arguments             defaults                             what it does
 )";
+    std::string types;
+    for (const SaveType& t : SaveTypes())
+        types += std::string(types.empty() ? "." : " .") + t.extension;
+    u.replace(u.find("@SAVE_TYPES@"), 12, types);
     for (const ToolRow& t : AllTools()) {
         std::string args = PointArgs(t.pointer), defaults;
         std::string optional;
         for (const auto& id : t.params)
             if (id) {
                 const ParamSpec& p = Param(*id);
-                optional += optional.empty() ? std::string("[") + ParamLetter(p) : std::string(" [") + ParamLetter(p);
+                optional += optional.empty() ? std::string("[") + p.cliLetter : std::string(" [") + p.cliLetter;
                 if (!defaults.empty())
                     defaults += "; ";
-                defaults += std::string(ParamLetter(p)) + " " + std::to_string(p.def);
+                defaults += std::string(p.cliLetter) + " " + std::to_string(p.def);
                 if (p.follows) {
                     char buf[64];
                     std::snprintf(buf, sizeof buf, ", or Round(R/%g) with R", p.posOver);
@@ -147,9 +138,18 @@ a depth may also be 0, as the spiral page's depth slider is at radii of 25 and b
                 syntax += " " + part;
         u += "  " + Pad(syntax, 30) + Pad(defaults, 36) + t.summary + "\n";
     }
-    u += "  " + Pad("crop X Y W H", 30) + Pad("", 36) + "crop to W x H from pixel X Y\n";
-    u += "  " + Pad("resize W H", 30) + Pad("", 36) + "picture size dialog, OK\n";
-    u += "  " + Pad("caricature [S]", 30) + Pad("S 50 (1 to 100)", 36) + "exaggerate every face found\n";
+    for (const CommandRow& c : AllCommands()) {
+        std::string syntax = c.cliName, defaults;
+        if (*c.syntax)
+            syntax += std::string(" ") + c.syntax;
+        if (c.option) {
+            const ParamSpec& p = Param(*c.option);
+            syntax += std::string(" [") + p.cliLetter + "]";
+            defaults = std::string(p.cliLetter) + " " + std::to_string(p.def) + " (" + std::to_string(p.min) + " to "
+                       + std::to_string(p.max) + ")";
+        }
+        u += "  " + Pad(syntax, 30) + Pad(defaults, 36) + c.summary + "\n";
+    }
     u += R"(
 caricature finds the frontal faces and applies ordinary steps to each (the eyes, forehead and
 nose bulged, the jaw squeezed, the chin pinched); with no face it fails. --print-steps prints
@@ -210,7 +210,7 @@ void RunToolStep(const ToolRow& t, Args& args, Document& doc, double zoom, std::
     }
     case PointerProtocol::Command: break;
     }
-    std::array<int, 2> given{};
+    std::array<int, kToolParams> given{};
     bool reading = true, anyGiven = false;   // a later parameter can only be given after the one before
     for (size_t i = 0; i < t.params.size(); ++i) {
         if (!t.params[i])
@@ -253,25 +253,56 @@ void RunToolStep(const ToolRow& t, Args& args, Document& doc, double zoom, std::
     }
 }
 
-// The one-click caricature: the faces' steps, applied as clicks would apply them.
-void RunCaricature(Args& args, Document& doc, double zoom, std::vector<std::string>* printed)
+// A whole-picture command's step: its arguments, then its option, each read as its row says.
+void RunCommandStep(const CommandRow& c, Args& args, Document& doc, double zoom, std::vector<std::string>* printed)
 {
-    int strength = kCaricatureStrengthDefault;
-    if (args.nextIsNumber()) {
-        const long long v = args.number("caricature", "strength");
-        if (v < kCaricatureStrengthMin || v > kCaricatureStrengthMax)
-            throw UsageError("caricature: the strength must be 1 to 100, not " + std::to_string(v));
-        strength = int(v);
+    const std::string step = c.cliName;
+    std::array<int, 4> v{};
+    for (int i = 0; i < c.argCount; ++i)
+        v[size_t(i)] = c.args[size_t(i)].coordinate ? args.coordinate(step, c.args[size_t(i)].word)
+                                                    : args.positive(step, c.args[size_t(i)].word);
+    int option = c.option ? Param(*c.option).def : 0;
+    if (c.option && args.nextIsNumber()) {
+        const ParamSpec& p = Param(*c.option);
+        option = ParamValue(step, p, args.number(step, p.cliName));
     }
-    const std::vector<Face> faces = FindFaces(doc.picture());
-    if (faces.empty())
-        throw UsageError("caricature: no face was found in the picture (faces must be frontal, whole and not too small)");
-    const std::vector<CaricatureStep> steps = PlanCaricature(faces, strength, zoom);
-    WarpProgress progress;
-    ApplyCaricatureSteps(doc, steps, zoom, progress);
+    std::string text = step;
+    for (int i = 0; i < c.argCount; ++i)
+        text += " " + std::to_string(v[size_t(i)]);
+    switch (c.id) {
+    case CommandId::Crop: {
+        const int X = v[0], Y = v[1], W = v[2], H = v[3];
+        QImage part = pf::CopySelection(doc.picture(), X + 1, Y + 1, X + W, Y + H);
+        if (part.isNull())
+            throw UsageError("crop: the rectangle " + std::to_string(W) + " x " + std::to_string(H) + " at "
+                             + std::to_string(X) + ", " + std::to_string(Y) + " has no pixel inside the picture");
+        doc.replace(part);
+        break;
+    }
+    case CommandId::Resize: {
+        const int W = v[0], H = v[1];
+        if (!pf::PictureSizeAllowed(W, H))
+            throw UsageError("resize: " + std::to_string(W) + " x " + std::to_string(H)
+                             + " is beyond 32767 pixels a side or 256 megapixels");
+        doc.replace(pf::ZoomInOut(doc.picture(), W, H));
+        break;
+    }
+    case CommandId::Caricature: {
+        // The faces' steps, applied as clicks would apply them; printed as those steps.
+        const std::vector<Face> faces = FindFaces(doc.picture());
+        if (faces.empty())
+            throw UsageError("caricature: no face was found in the picture (faces must be frontal, whole and not too small)");
+        const std::vector<CaricatureStep> steps = PlanCaricature(faces, option, zoom);
+        WarpProgress progress;
+        ApplyCaricatureSteps(doc, steps, zoom, progress);
+        if (printed)
+            for (const CaricatureStep& s : steps)
+                printed->push_back(s.cliText());
+        return;
+    }
+    }
     if (printed)
-        for (const CaricatureStep& step : steps)
-            printed->push_back(step.cliText());
+        printed->push_back(text);
 }
 
 }  // namespace
@@ -280,27 +311,8 @@ void RunStep(const std::string& step, Args& args, Document& doc, double zoom, st
 {
     if (const ToolRow* t = ToolByCliName(step)) {
         RunToolStep(*t, args, doc, zoom, printed);
-    } else if (step == "caricature") {
-        RunCaricature(args, doc, zoom, printed);
-    } else if (step == "crop") {
-        const int X = args.coordinate(step, "X"), Y = args.coordinate(step, "Y");
-        const int W = args.positive(step, "width"), H = args.positive(step, "height");
-        QImage part = pf::CopySelection(doc.picture(), X + 1, Y + 1, X + W, Y + H);
-        if (part.isNull())
-            throw UsageError("crop: the rectangle " + std::to_string(W) + " x " + std::to_string(H) + " at "
-                             + std::to_string(X) + ", " + std::to_string(Y) + " has no pixel inside the picture");
-        doc.replace(part);
-        if (printed)
-            printed->push_back("crop " + std::to_string(X) + " " + std::to_string(Y) + " " + std::to_string(W) + " "
-                               + std::to_string(H));
-    } else if (step == "resize") {
-        const int W = args.positive(step, "width"), H = args.positive(step, "height");
-        if (!pf::PictureSizeAllowed(W, H))
-            throw UsageError("resize: " + std::to_string(W) + " x " + std::to_string(H)
-                             + " is beyond 32767 pixels a side or 256 megapixels");
-        doc.replace(pf::ZoomInOut(doc.picture(), W, H));
-        if (printed)
-            printed->push_back("resize " + std::to_string(W) + " " + std::to_string(H));
+    } else if (const CommandRow* c = CommandByCliName(step)) {
+        RunCommandStep(*c, args, doc, zoom, printed);
     } else if (step.size() > 1 && step[0] == '-') {
         throw UsageError("unknown option '" + step + "' (see --help)");
     } else {

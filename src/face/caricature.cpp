@@ -31,7 +31,8 @@ std::string CaricatureStep::cliText() const
 
 std::vector<CaricatureStep> PlanCaricature(const std::vector<Face>& faces, int strength, double zoomPercent)
 {
-    if (strength < kCaricatureStrengthMin || strength > kCaricatureStrengthMax)
+    const ParamSpec& range = Param(ParamId::CaricatureStrength);
+    if (strength < range.min || strength > range.max)
         throw std::invalid_argument("the caricature's strength must be 1 to 100, not " + std::to_string(strength));
     // k: 0.02 (a hint) .. 1 (the default) .. 2 (wild). Radii grow a little with it, depths a lot
     // up to the default and more gently beyond, so that the face stays recognisable.

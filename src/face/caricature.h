@@ -15,21 +15,18 @@ namespace pf {
 
 class Document;
 
-constexpr int kCaricatureStrengthMin = 1;
-constexpr int kCaricatureStrengthMax = 100;
-constexpr int kCaricatureStrengthDefault = 50;
-
 // One step: a tool of the table at a picture point, with its parameters as slider values (screen
 // pixels at the zoom the plan was made for), exactly as a click with those sliders would apply it.
 struct CaricatureStep {
     ToolId tool;
     QPoint at;
-    std::array<int, 2> values{};
+    std::array<int, kToolParams> values{};
     // The step in pullface-cli's syntax, every value written out: "expand 261 130 31 10".
     std::string cliText() const;
 };
 
-// The steps for the faces at the strength (1..100; larger is stronger: radii and depths grow),
+// The steps for the faces at the strength (1..100, the range of the table's
+// ParamId::CaricatureStrength; larger is stronger: radii and depths grow),
 // with slider values for a picture shown at zoomPercent. Throws std::invalid_argument for a
 // strength outside 1..100.
 std::vector<CaricatureStep> PlanCaricature(const std::vector<Face>& faces, int strength, double zoomPercent);

@@ -30,7 +30,7 @@ signals:
 
 private:
     ToolId current_ = ToolId::Expand;
-    std::array<int, 7> values_{};
+    std::array<int, kParamCount> values_{};   // by ParamId
 };
 
 }  // namespace pf

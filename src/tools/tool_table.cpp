@@ -67,53 +67,146 @@ QRect ApplyRedEye(Document& doc, const ToolCall&, WarpProgress&, const std::func
     return Replace(doc, MedianFilter3x3(doc.picture()), beforeCommit);
 }
 
+// The steps of progress: a click warp's passes exactly; for the smear, about one stroke class's
+// disc columns at the brush radius (its disc grows with the stroke: the bar may fill early).
+template <WarpKind kind>
+int ClickWarpSteps(const ToolCall& c)
+{
+    return WarpSteps(kind, c.values[0]);
+}
+
+int SmearSteps(const ToolCall& c) { return 2 * c.values[0] + 1; }
+
 // ---- The tables ----
+// The panel's widgets carry the object names the old layout gave them.
 
 using P = ParamId;
 using T = ToolId;
 
-const ParamSpec kParams[] = {
-    {P::DistortRadius, "radius", ToolPage::Distort, "半径", 10, 500, 50, true, {}},
-    {P::DistortDepth, "depth", ToolPage::Distort, "光标", 3, 30, 15, true, P::DistortRadius, 10.0, 1.5, 3.0},
-    {P::SpiralRadius, "radius", ToolPage::Spiral, "半径", 10, 500, 100, true, {}},
-    {P::SpiralDepth, "depth", ToolPage::Spiral, "光标", 2, 30, 10, true, P::SpiralRadius, 50.0, 3.0, 10.0},
-    {P::PenPressure, "threshold", ToolPage::Sketch, "钢笔压制:", 1, 255, 150, false, {}},
-    {P::PencilContrast, "contrast", ToolPage::Sketch, "铅笔对比:", 0, 89, 45, false, {}},
-    {P::EraserThickness, "thickness", ToolPage::Sketch, "橡皮擦厚度:", 1, 50, 25, true, {}},
-};
-
 constexpr auto D = ToolPage::Distort;
 constexpr auto S = ToolPage::Spiral;
 constexpr auto K = ToolPage::Sketch;
+
+constexpr ParamSpec kParams[] = {
+    {.id = P::DistortRadius, .cliName = "radius", .cliLetter = "R", .page = D, .caption = "半径", .min = 10, .max = 500,
+     .def = 50, .zoomed = true, .slider = "TrackBar1", .sliderPlace = {32, 112, 161, 17}, .captionLabel = "Label3",
+     .captionPlace = {8, 117}, .numberLabel = "Label2", .numberPlace = {192, 117}, .progressPerUnit = 4, .order = 7},
+    {.id = P::DistortDepth, .cliName = "depth", .cliLetter = "D", .page = D, .caption = "光标", .min = 3, .max = 30,
+     .def = 15, .zoomed = true, .follows = P::DistortRadius, .minOver = 10.0, .maxOver = 1.5, .posOver = 3.0,
+     .slider = "TrackBar2", .sliderPlace = {32, 152, 161, 17}, .captionLabel = "Label4", .captionPlace = {8, 157},
+     .numberLabel = "Label5", .numberPlace = {192, 157}, .order = 8},
+    {.id = P::SpiralRadius, .cliName = "radius", .cliLetter = "R", .page = S, .caption = "半径", .min = 10, .max = 500,
+     .def = 100, .zoomed = true, .slider = "TrackBar3", .sliderPlace = {40, 48, 145, 17}, .captionLabel = "Label13",
+     .captionPlace = {16, 50}, .numberLabel = "Label6", .numberPlace = {185, 50}, .progressPerUnit = 4, .order = 4},
+    {.id = P::SpiralDepth, .cliName = "depth", .cliLetter = "D", .page = S, .caption = "光标", .min = 2, .max = 30,
+     .def = 10, .zoomed = true, .follows = P::SpiralRadius, .minOver = 50.0, .maxOver = 3.0, .posOver = 10.0,
+     .slider = "TrackBar4", .sliderPlace = {40, 80, 145, 17}, .captionLabel = "Label14", .captionPlace = {16, 83},
+     .numberLabel = "Label7", .numberPlace = {185, 83}, .shown = Shown::WithItsToolsShownAtStart, .order = 5},
+    {.id = P::PenPressure, .cliName = "threshold", .cliLetter = "T", .page = K, .caption = "钢笔压制:", .min = 1,
+     .max = 255, .def = 150, .zoomed = false, .slider = "TrackBar5", .sliderPlace = {8, 32, 177, 17},
+     .captionLabel = "Label8", .captionPlace = {16, 16}, .numberLabel = "Label9", .numberPlace = {102, 16}, .order = 1},
+    {.id = P::PencilContrast, .cliName = "contrast", .cliLetter = "P", .page = K, .caption = "铅笔对比:", .min = 0,
+     .max = 89, .def = 45, .zoomed = false, .slider = "TrackBar7", .sliderPlace = {8, 80, 177, 17},
+     .captionLabel = "Label1", .captionPlace = {16, 64}, .numberLabel = "Label11", .numberPlace = {110, 64},
+     .percentOf = 89, .firstNumber = "50", .order = 3},
+    {.id = P::EraserThickness, .cliName = "thickness", .cliLetter = "T", .page = K, .caption = "橡皮擦厚度:", .min = 1,
+     .max = 50, .def = 25, .zoomed = true, .slider = "TrackBar8", .sliderPlace = {48, 192, 142, 17},
+     .captionLabel = "Label16", .captionPlace = {56, 176}, .numberLabel = "Label17", .numberPlace = {192, 195},
+     .shown = Shown::WithItsTools, .order = 8},
+    // The one-click caricature's strength: every face found exaggerated, at 1 to 100.
+    {.id = P::CaricatureStrength, .cliName = "strength", .cliLetter = "S", .page = D, .caption = "强度", .min = 1,
+     .max = 100, .def = 50, .zoomed = false, .slider = "TrackBarStrength", .sliderPlace = {32, 190, 105, 17},
+     .captionLabel = "LabelStrength", .captionPlace = {8, 195}, .tip = "漫画强度", .order = 9},
+};
+
+constexpr bool ParamsInIdOrder()
+{
+    for (std::size_t i = 0; i < std::size(kParams); ++i)
+        if (kParams[i].id != ParamId(i))
+            return false;
+    return true;
+}
+static_assert(std::size(kParams) == kParamCount && ParamsInIdOrder(), "one parameter row per ParamId, in its order");
+
+// The distort page's two buttons, each standing for three tools chosen by the shape buttons.
+constexpr ToolButton kExpandButton{"SpeedButton1", "Panel1", {8, 8, 25, 21}, "expand", "膨胀", true, true, 5};
+constexpr ToolButton kShrinkButton{"SpeedButton2", "Panel1", {56, 8, 25, 21}, "shrink", "收缩", true, false, 6};
+
 constexpr auto Click = PointerProtocol::Click;
+constexpr std::array<std::optional<ParamId>, kToolParams> kDistortParams{P::DistortRadius, P::DistortDepth};
+constexpr std::array<std::optional<ParamId>, kToolParams> kSpiralParams{P::SpiralRadius, P::SpiralDepth};
+
+template <WarpKind kind>
+constexpr auto Warp = ApplyClickWarp<kind>;
+template <WarpKind kind>
+constexpr auto WarpStepsOf = ClickWarpSteps<kind>;
 
 const ToolRow kTools[] = {
-    {T::Expand, "SphericalExpand", "expand", D, Click, "expand", "膨胀", 0, {P::DistortRadius, P::DistortDepth}, true,
-     ApplyClickWarp<WarpKind::SphericalExpand>, "bulge under a spherical dome"},
-    {T::Shrink, "SphericalShrink", "shrink", D, Click, "shrink", "收缩", 0, {P::DistortRadius, P::DistortDepth}, false,
-     ApplyClickWarp<WarpKind::SphericalShrink>, "pinch under a spherical dome"},
-    {T::VExpand, "VerticalExpand", "vexpand", D, Click, "expand", "膨胀", 1, {P::DistortRadius, P::DistortDepth}, false,
-     ApplyClickWarp<WarpKind::VerticalExpand>, "stretch vertically"},
-    {T::VShrink, "VerticalShrink", "vshrink", D, Click, "shrink", "收缩", 1, {P::DistortRadius, P::DistortDepth}, false,
-     ApplyClickWarp<WarpKind::VerticalShrink>, "squeeze vertically"},
-    {T::HExpand, "HorizontalExpand", "hexpand", D, Click, "expand", "膨胀", 2, {P::DistortRadius, P::DistortDepth}, false,
-     ApplyClickWarp<WarpKind::HorizontalExpand>, "stretch horizontally"},
-    {T::HShrink, "HorizontalShrink", "hshrink", D, Click, "shrink", "收缩", 2, {P::DistortRadius, P::DistortDepth}, false,
-     ApplyClickWarp<WarpKind::HorizontalShrink>, "squeeze horizontally"},
-    {T::TwistRight, "TwistRight", "twist-right", S, Click, "twistright", "右旋", -1, {P::SpiralRadius, P::SpiralDepth}, false,
-     ApplyClickWarp<WarpKind::TwistRight>, "twist clockwise"},
-    {T::TwistLeft, "TwistLeft", "twist-left", S, Click, "twistleft", "左旋", -1, {P::SpiralRadius, P::SpiralDepth}, false,
-     ApplyClickWarp<WarpKind::TwistLeft>, "twist anticlockwise"},
-    {T::Smear, "Smear", "smear", S, PointerProtocol::Drag, "smear", "涂抹", -1, {P::SpiralRadius, std::nullopt}, false,
-     ApplySmearStroke, "push the picture along a stroke"},
-    {T::Pen, "PenDrawing", "pen", K, PointerProtocol::Command, "pen", "钢笔描画", -1, {P::PenPressure, std::nullopt}, false,
-     ApplyPen, "pen drawing"},
-    {T::Pencil, "pencil", "pencil", K, PointerProtocol::Command, "pencil", "铅笔描画", -1, {P::PencilContrast, std::nullopt}, false,
-     ApplyPencil, "pencil drawing"},
-    {T::RedEye, "RedEye", "redeye", K, PointerProtocol::Command, "redeye", "消除红眼", -1, {}, false, ApplyRedEye,
-     "remove red eyes and specks (3 x 3 median)"},
-    {T::Eraser, "EraseDisc", "erase", K, PointerProtocol::Paint, "eraser", "橡皮擦", -1, {P::EraserThickness, std::nullopt}, false,
-     ApplyEraser, "one white eraser spot"},
+    {T::Expand, "SphericalExpand", "expand", D, Click, kExpandButton, 0, kDistortParams, true,
+     Warp<WarpKind::SphericalExpand>, WarpStepsOf<WarpKind::SphericalExpand>, "bulge under a spherical dome"},
+    {T::Shrink, "SphericalShrink", "shrink", D, Click, kShrinkButton, 0, kDistortParams, false,
+     Warp<WarpKind::SphericalShrink>, WarpStepsOf<WarpKind::SphericalShrink>, "pinch under a spherical dome"},
+    {T::VExpand, "VerticalExpand", "vexpand", D, Click, kExpandButton, 1, kDistortParams, false,
+     Warp<WarpKind::VerticalExpand>, WarpStepsOf<WarpKind::VerticalExpand>, "stretch vertically"},
+    {T::VShrink, "VerticalShrink", "vshrink", D, Click, kShrinkButton, 1, kDistortParams, false,
+     Warp<WarpKind::VerticalShrink>, WarpStepsOf<WarpKind::VerticalShrink>, "squeeze vertically"},
+    {T::HExpand, "HorizontalExpand", "hexpand", D, Click, kExpandButton, 2, kDistortParams, false,
+     Warp<WarpKind::HorizontalExpand>, WarpStepsOf<WarpKind::HorizontalExpand>, "stretch horizontally"},
+    {T::HShrink, "HorizontalShrink", "hshrink", D, Click, kShrinkButton, 2, kDistortParams, false,
+     Warp<WarpKind::HorizontalShrink>, WarpStepsOf<WarpKind::HorizontalShrink>, "squeeze horizontally"},
+    {T::TwistRight, "TwistRight", "twist-right", S, Click,
+     {"SpeedButton11", nullptr, {16, 16, 25, 21}, "twistright", "右旋", true, false, 1}, -1, kSpiralParams, false,
+     Warp<WarpKind::TwistRight>, WarpStepsOf<WarpKind::TwistRight>, "twist clockwise"},
+    {T::TwistLeft, "TwistLeft", "twist-left", S, Click,
+     {"SpeedButton12", nullptr, {64, 16, 25, 21}, "twistleft", "左旋", true, false, 2}, -1, kSpiralParams, false,
+     Warp<WarpKind::TwistLeft>, WarpStepsOf<WarpKind::TwistLeft>, "twist anticlockwise"},
+    {T::Smear, "Smear", "smear", S, PointerProtocol::Drag,
+     {"SpeedButton3", nullptr, {112, 16, 25, 21}, "smear", "涂抹", true, false, 3}, -1, {P::SpiralRadius, std::nullopt},
+     false, ApplySmearStroke, SmearSteps, "push the picture along a stroke"},
+    {T::Pen, "PenDrawing", "pen", K, PointerProtocol::Command,
+     {"SpeedButton4", nullptr, {192, 30, 25, 21}, "pen", "钢笔描画", false, false, 2}, -1, {P::PenPressure, std::nullopt},
+     false, ApplyPen, nullptr, "pen drawing"},
+    {T::Pencil, "pencil", "pencil", K, PointerProtocol::Command,
+     {"SpeedButton5", nullptr, {192, 78, 25, 21}, "pencil", "铅笔描画", false, false, 4}, -1,
+     {P::PencilContrast, std::nullopt}, false, ApplyPencil, nullptr, "pencil drawing"},
+    {T::RedEye, "RedEye", "redeye", K, PointerProtocol::Command,
+     {"SpeedButton8", nullptr, {16, 144, 25, 21}, "redeye", "消除红眼", true, true, 6}, -1, {}, false, ApplyRedEye,
+     nullptr, "remove red eyes and specks (3 x 3 median)"},
+    {T::Eraser, "EraseDisc", "erase", K, PointerProtocol::Paint,
+     {"SpeedButton20", nullptr, {56, 144, 25, 21}, "eraser", "橡皮擦", true, false, 7}, -1,
+     {P::EraserThickness, std::nullopt}, false, ApplyEraser, nullptr, "one white eraser spot"},
+};
+
+constexpr ShapeSpec kShapes[] = {
+    {0, D, "RadioButton1", "球形", {8, 16, 81, 17}, true, 1},
+    {1, D, "RadioButton2", "垂直", {8, 40, 81, 17}, false, 2},
+    {2, D, "RadioButton3", "水平", {8, 64, 81, 17}, false, 3},
+};
+
+constexpr FrameSpec kFrames[] = {
+    {D, "Panel1", {112, 16, 97, 65}, 4},
+};
+
+constexpr NoteSpec kNotes[] = {
+    {K, "Label10", "  == 后续描画 ==    ", {12, 120}, true, 5},
+};
+
+constexpr PageSpec kPages[] = {
+    {D, "扭曲", T::Expand, true},
+    {S, "螺旋", T::TwistRight, true},
+    {K, "素描", T::RedEye, false},
+};
+static_assert(std::size(kPages) == kToolPages);
+
+constexpr CommandRow kCommands[] = {
+    {.id = CommandId::Crop, .cliName = "crop", .syntax = "X Y W H",
+     .args = {{{"X", true}, {"Y", true}, {"width", false}, {"height", false}}}, .argCount = 4, .option = {},
+     .summary = "crop to W x H from pixel X Y"},
+    {.id = CommandId::Resize, .cliName = "resize", .syntax = "W H", .args = {{{"width", false}, {"height", false}}},
+     .argCount = 2, .option = {}, .summary = "picture size dialog, OK"},
+    {.id = CommandId::Caricature, .cliName = "caricature", .syntax = "", .args = {}, .argCount = 0,
+     .option = P::CaricatureStrength, .summary = "exaggerate every face found", .button = "ButtonCaricature",
+     .page = D, .caption = "一键漫画", .tip = "找到每张脸，一键夸张 (Ctrl+K)", .place = {142, 186, 70, 24}, .order = 10},
 };
 
 }  // namespace
@@ -122,8 +215,15 @@ int ParamSpec::followMin(int R) const { return Round(R / minOver); }
 int ParamSpec::followMax(int R) const { return Round(R / maxOver); }
 int ParamSpec::followPosition(int R) const { return Round(R / posOver); }
 
+int ParamSpec::shownNumber(int value) const { return percentOf ? Round(value * 100 / double(percentOf)) : value; }
+
 std::span<const ToolRow> AllTools() { return kTools; }
 std::span<const ParamSpec> AllParams() { return kParams; }
+std::span<const ShapeSpec> AllShapes() { return kShapes; }
+std::span<const FrameSpec> AllFrames() { return kFrames; }
+std::span<const NoteSpec> AllNotes() { return kNotes; }
+std::span<const PageSpec> AllPages() { return kPages; }
+std::span<const CommandRow> AllCommands() { return kCommands; }
 
 const ToolRow& Tool(ToolId id)
 {
@@ -133,12 +233,22 @@ const ToolRow& Tool(ToolId id)
     throw std::logic_error("no such tool");
 }
 
-const ParamSpec& Param(ParamId id)
+const ParamSpec& Param(ParamId id) { return kParams[std::size_t(id)]; }
+
+const PageSpec& Page(ToolPage page)
 {
-    for (const ParamSpec& p : kParams)
-        if (p.id == id)
+    for (const PageSpec& p : kPages)
+        if (p.page == page)
             return p;
-    throw std::logic_error("no such parameter");
+    throw std::logic_error("no such page");
+}
+
+const CommandRow& Command(CommandId id)
+{
+    for (const CommandRow& c : kCommands)
+        if (c.id == id)
+            return c;
+    throw std::logic_error("no such command");
 }
 
 const ToolRow* ToolByCliName(std::string_view name)
@@ -149,22 +259,27 @@ const ToolRow* ToolByCliName(std::string_view name)
     return nullptr;
 }
 
-ToolId DistortTool(int shape, bool expand)
+const CommandRow* CommandByCliName(std::string_view name)
 {
-    for (const ToolRow& t : kTools)
-        if (t.page == ToolPage::Distort && t.shape == shape && (std::string_view(t.glyph) == "expand") == expand)
-            return t.id;
-    throw std::logic_error("no such distort tool");
+    for (const CommandRow& c : kCommands)
+        if (name == c.cliName)
+            return &c;
+    return nullptr;
 }
 
-ToolId FirstToolOf(ToolPage page)
+ToolId ToolOfButton(std::string_view button, int shape)
 {
-    switch (page) {
-    case ToolPage::Distort: return ToolId::Expand;
-    case ToolPage::Spiral: return ToolId::TwistRight;
-    case ToolPage::Sketch: return ToolId::RedEye;
-    }
-    return ToolId::Expand;
+    for (const ToolRow& t : kTools)
+        if (button == t.button.name && (t.shape < 0 || t.shape == shape))
+            return t.id;
+    throw std::logic_error("no tool for that button");
+}
+
+ToolId FirstToolOf(ToolPage page) { return Page(page).first; }
+
+bool Uses(const ToolRow& tool, ParamId param)
+{
+    return std::find(tool.params.begin(), tool.params.end(), param) != tool.params.end();
 }
 
 std::optional<ParamId> BrushParam(ToolId id)

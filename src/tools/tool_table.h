@@ -1,6 +1,8 @@
-// The table of tools: one row per tool the tools panel offers. Everything that needs to know
-// the tools — the work area's pointer handling, the panel's buttons and sliders, pullface-cli's
-// steps, defaults and help, the tests — reads it from here.
+// The table of tools: one row per tool the tools panel offers, one per parameter slider, and one
+// per whole-picture command of pullface-cli. Everything that needs to know the tools — the work
+// area's pointer handling, the panel's pages (every widget, its place and its object name),
+// pullface-cli's steps, defaults and help, the job runner's progress, the tests — reads it from
+// here; nothing else names a tool or a parameter by case.
 //
 // A tool's parameters are sliders in screen pixels (or plain numbers); a tool runs on picture
 // pixels. ToolCall carries the values already turned into what the tool works with: for a
@@ -12,6 +14,7 @@
 #include <QPoint>
 #include <QRect>
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <span>
@@ -23,7 +26,7 @@ class Document;
 
 enum class ToolId { Expand, Shrink, VExpand, VShrink, HExpand, HShrink, TwistRight, TwistLeft, Smear, Pen, Pencil, RedEye, Eraser };
 
-// The tools panel's pages.
+// The tools panel's pages, in the order of their tabs.
 enum class ToolPage { Distort, Spiral, Sketch };
 constexpr int kToolPages = 3;
 
@@ -35,24 +38,64 @@ enum class PointerProtocol {
     Command,   // from the panel: its button applies it to the whole picture at once
 };
 
-enum class ParamId { DistortRadius, DistortDepth, SpiralRadius, SpiralDepth, PenPressure, PencilContrast, EraserThickness };
+enum class ParamId { DistortRadius, DistortDepth, SpiralRadius, SpiralDepth, PenPressure, PencilContrast, EraserThickness,
+                     CaricatureStrength };
+constexpr std::size_t kParamCount = std::size_t(ParamId::CaricatureStrength) + 1;
+
+// The most parameters one tool takes: the size of ToolRow::params and of ToolCall::values.
+constexpr std::size_t kToolParams = 2;
+
+// A widget's place on its parent in pixels: left, top, width, height. Labels take the size of
+// their text (w and h 0).
+struct Place {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// When a parameter's slider (with its labels) shows.
+enum class Shown {
+    Always,
+    WithItsTools,   // only while the tool chosen on its page uses it; hidden at start
+    WithItsToolsShownAtStart,   // the same, shown until a tool of its page is first chosen
+};
 
 // A parameter: a slider of the tools panel, shared by the tools of its page that use it.
 struct ParamSpec {
     ParamId id;
-    const char* cliName;   // "radius", "depth", ...
+    const char* cliName;     // "radius", "depth", ...: pullface-cli's word in messages
+    const char* cliLetter;   // "R", "D", ...: its place holder in pullface-cli's help
     ToolPage page;
-    const char* caption;   // the slider's caption in the panel
-    int min, max, def;     // the slider's range and starting position
-    bool zoomed;           // screen pixels, turned into picture pixels at the zoom
+    const char* caption;     // the slider's caption in the panel
+    int min, max, def;       // the slider's range and starting position
+    bool zoomed;             // screen pixels, turned into picture pixels at the zoom
     // A depth follows its radius R: when R changes, the range becomes Round(R / minOver) ..
     // Round(R / maxOver) and the position Round(R / posOver).
-    std::optional<ParamId> follows;
+    std::optional<ParamId> follows = {};
     double minOver = 0, maxOver = 0, posOver = 0;
+
+    // The panel: the slider, its caption label and the label showing its number (none when
+    // numberLabel is null), with their object names and places on the page.
+    const char* slider = nullptr;
+    Place sliderPlace = {};
+    const char* captionLabel = nullptr;
+    Place captionPlace = {};
+    const char* numberLabel = nullptr;
+    Place numberPlace = {};
+    // The number shows Round(value x 100 / percentOf) when set (a percentage of the range),
+    // else the value; before the slider first moves it shows firstNumber when set.
+    int percentOf = 0;
+    const char* firstNumber = nullptr;
+    Shown shown = Shown::Always;
+    // When it moves, the panel's progress bar's maximum becomes progressPerUnit x its value in
+    // picture pixels; on entering its page, progressPerUnit x its position (0: it never sets it).
+    int progressPerUnit = 0;
+    const char* tip = nullptr;   // the slider's tooltip
+    int order = 0;               // its widgets' place among the page's widgets (creation and tab order)
 
     int followMin(int R) const;
     int followMax(int R) const;
     int followPosition(int R) const;
+    // The text of the number label for the slider's value.
+    int shownNumber(int value) const;
 };
 
 // Where and with what a tool is applied: `at` (and for a drag `to`) in picture pixels, the
@@ -60,7 +103,22 @@ struct ParamSpec {
 struct ToolCall {
     QPoint at;
     QPoint to;
-    std::array<int, 2> values{};
+    std::array<int, kToolParams> values{};
+};
+
+// A tool's button on the panel. Tools sharing a button (the distort page's expand and shrink,
+// chosen among by the shape buttons) carry the same one.
+struct ToolButton {
+    const char* name;          // its object name: "SpeedButton1"
+    const char* parent;        // the frame it sits in (a FrameSpec's name), or null: the page
+    Place place;
+    const char* glyph;         // its picture (ui/glyphs)
+    const char* tip;           // its tooltip
+    // One of its parent's group of buttons: pressing one releases the others, and it chooses its
+    // tool. Else a plain push button.
+    bool grouped;
+    bool pressedAtStart;
+    int order;                 // its place among the page's widgets (creation and tab order)
 };
 
 struct ToolRow {
@@ -69,10 +127,9 @@ struct ToolRow {
     const char* cliName;       // pullface-cli's step
     ToolPage page;
     PointerProtocol pointer;
-    const char* glyph;         // the panel button's picture
-    const char* tip;           // its tooltip
-    int shape;                 // distort page: the radio button (0 spherical, 1 vertical, 2 horizontal); else -1
-    std::array<std::optional<ParamId>, 2> params;
+    ToolButton button;
+    int shape;                 // the shape button (ShapeSpec) that chooses it along with its button; else -1
+    std::array<std::optional<ParamId>, kToolParams> params;
     // The panel's progress bar is finished before the picture takes the result (else after).
     bool progressFirst;
     // Applies the tool to the document's picture; returns the part of the picture written.
@@ -80,21 +137,96 @@ struct ToolRow {
     // takes it.
     QRect (*apply)(Document& doc, const ToolCall& call, WarpProgress& progress,
                    const std::function<void()>& beforeCommit);
+    // The steps of progress its work makes in all for the call (for a drag, an estimate); null:
+    // it tells none.
+    int (*steps)(const ToolCall& call);
     const char* summary;       // one line for pullface-cli's help
+};
+
+// A shape button of the distort page (a radio button): it chooses, with the pressed tool button,
+// the tools of its shape.
+struct ShapeSpec {
+    int shape;
+    ToolPage page;
+    const char* name;          // object name: "RadioButton1"
+    const char* caption;
+    Place place;
+    bool checkedAtStart;
+    int order;
+};
+
+// A framed panel of a page holding tool buttons (each frame is a button group of its own), or a
+// label on a page that belongs to no slider.
+struct FrameSpec {
+    ToolPage page;
+    const char* name;
+    Place place;
+    int order;
+};
+struct NoteSpec {
+    ToolPage page;
+    const char* name;
+    const char* text;
+    Place place;
+    bool whiteBackground;
+    int order;
+};
+
+// A page of the panel: its tab's caption, the tool it starts with, and whether entering it
+// presses that tool's button (and shape button) again and sets the progress bar's range. The
+// sketch page keeps its buttons as they were left.
+struct PageSpec {
+    ToolPage page;
+    const char* caption;
+    ToolId first;
+    bool entryPressesFirst;
+};
+
+// A whole-picture command of pullface-cli, and where it has one, its button on the panel.
+enum class CommandId { Crop, Resize, Caricature };
+struct CommandArg {
+    const char* word;          // the name in messages: "X", "width"
+    bool coordinate;           // a coordinate of the warps' range; else a positive size
+};
+struct CommandRow {
+    CommandId id;
+    const char* cliName;
+    const char* syntax;        // its arguments in pullface-cli's help: "X Y W H"
+    std::array<CommandArg, 4> args;
+    int argCount;
+    std::optional<ParamId> option;   // an optional last argument, a parameter of the table
+    const char* summary;
+    // Its button on the panel (name null: none).
+    const char* button = nullptr;
+    ToolPage page = ToolPage::Distort;
+    const char* caption = nullptr;
+    const char* tip = nullptr;
+    Place place = {};
+    int order = 0;
 };
 
 std::span<const ToolRow> AllTools();
 std::span<const ParamSpec> AllParams();
+std::span<const ShapeSpec> AllShapes();
+std::span<const FrameSpec> AllFrames();
+std::span<const NoteSpec> AllNotes();
+std::span<const PageSpec> AllPages();
+std::span<const CommandRow> AllCommands();
 const ToolRow& Tool(ToolId id);
 const ParamSpec& Param(ParamId id);
+const PageSpec& Page(ToolPage page);
+const CommandRow& Command(CommandId id);
 // The tool of a pullface-cli step; null when there is none of that name.
 const ToolRow* ToolByCliName(std::string_view name);
-// The distort page's tool for a radio button (shape) and expand (true) or shrink.
-ToolId DistortTool(int shape, bool expand);
+const CommandRow* CommandByCliName(std::string_view name);
+// The tool a button stands for when the shape button `shape` is checked (-1: none).
+ToolId ToolOfButton(std::string_view button, int shape);
 // The tool a page starts with when it is entered.
 ToolId FirstToolOf(ToolPage page);
 // The parameter whose value is the radius of the brush outline shown with the tool, if any.
 std::optional<ParamId> BrushParam(ToolId id);
+// Whether the tool takes the parameter.
+bool Uses(const ToolRow& tool, ParamId param);
 
 // Every sketch tool draws from the edge map made when the sketch page is entered: the
 // document's preparation for a page's tools.

@@ -93,7 +93,7 @@ Editor& CreateForms()
     // A tool window of the main window (transient for it): window managers keep it above the main
     // window only, and minimise and restore it with the main window.
     e.toolsPanel = new ToolsPanel(e.document, e.tools, e.jobs, e.mainWindow);
-    bar->bar = e.toolsPanel->ProgressBar1;
+    bar->bar = e.toolsPanel->progressBar();
     e.aboutBox = new AboutBox;
     e.sizeDialog = new PictureSizeDialog(e.document, e.jobs);
 
@@ -197,7 +197,7 @@ void RestoreLayout(Editor& e)
         e.workArea->setGeometry(work);
     const int page = s.value(QStringLiteral("layout/page"), 0).toInt();
     if (page >= 0 && page < kToolPages)
-        e.toolsPanel->TabbedNotebook1->setCurrentIndex(page);
+        e.toolsPanel->pages()->setCurrentIndex(page);
 }
 
 void SaveLayout(const Editor& e)
@@ -206,7 +206,7 @@ void SaveLayout(const Editor& e)
     s.setValue(QStringLiteral("layout/main"), e.mainWindow->saveGeometry());
     s.setValue(QStringLiteral("layout/tools"), e.toolsPanel->saveGeometry());
     s.setValue(QStringLiteral("layout/picture"), e.workArea->geometry());
-    s.setValue(QStringLiteral("layout/page"), e.toolsPanel->TabbedNotebook1->currentIndex());
+    s.setValue(QStringLiteral("layout/page"), e.toolsPanel->pages()->currentIndex());
 }
 
 void OfferLeftWork()

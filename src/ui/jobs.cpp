@@ -177,24 +177,6 @@ qint64 ToolPixels(const ToolRow& row, const ToolCall& call, QSize picture)
     return qint64(box.width()) * box.height();
 }
 
-// The steps of progress the tool's work makes in all (0: it tells none).
-int ToolSteps(const ToolRow& row, const ToolCall& call)
-{
-    const int r = call.values[0];
-    switch (row.id) {
-    case ToolId::Expand:
-    case ToolId::TwistRight:
-    case ToolId::TwistLeft: return 4 * (r - 1);
-    case ToolId::Shrink:
-    case ToolId::VShrink:
-    case ToolId::HShrink: return 2 * (r - 1);
-    case ToolId::VExpand:
-    case ToolId::HExpand: return 2 * r - 1;
-    case ToolId::Smear: return 2 * r + 1;   // one stroke class's disc columns
-    default: return 0;
-    }
-}
-
 }  // namespace
 
 void ApplyToolWhenIdle(Jobs& jobs, Document& doc, const ToolRow& row, const ToolCall& call, WarpProgress& progress,
@@ -214,7 +196,7 @@ void ApplyToolWhenIdle(Jobs& jobs, Document& doc, const ToolRow& row, const Tool
         name[0] = name[0].toUpper();
         Jobs::Job job;
         job.name = name;
-        job.progressTotal = std::max(ToolSteps(row, call), 0);
+        job.progressTotal = row.steps ? std::max(row.steps(call), 0) : 0;
         job.work = [&row, call, picture, edges, edit](JobContext& context) mutable {
             *edit = Document::EditCopy(std::move(picture), std::move(edges), [&](Document& d) {
                 row.apply(d, call, context.progress(), {});

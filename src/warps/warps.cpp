@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace pf {
 
@@ -351,19 +352,28 @@ struct HorizontalExpand {
 
 // ---- Running them -------------------------------------------------------------------------
 
-const char* WarpName(WarpKind kind)
+// Every warp kind with its mapping and name: the one list a new warp joins. `use` is called as
+// use(std::type_identity<Mapping>{}, name).
+template <class Use>
+decltype(auto) WithMapping(WarpKind kind, Use&& use)
 {
+    using std::type_identity;
     switch (kind) {
-    case WarpKind::SphericalExpand: return "SphericalExpand";
-    case WarpKind::SphericalShrink: return "SphericalShrink";
-    case WarpKind::TwistRight: return "TwistRight";
-    case WarpKind::TwistLeft: return "TwistLeft";
-    case WarpKind::VerticalExpand: return "VerticalExpand";
-    case WarpKind::VerticalShrink: return "VerticalShrink";
-    case WarpKind::HorizontalExpand: return "HorizontalExpand";
-    case WarpKind::HorizontalShrink: return "HorizontalShrink";
+    case WarpKind::SphericalExpand: return use(type_identity<SphericalExpand>{}, "SphericalExpand");
+    case WarpKind::SphericalShrink: return use(type_identity<SphericalShrink>{}, "SphericalShrink");
+    case WarpKind::TwistRight: return use(type_identity<TwistRight>{}, "TwistRight");
+    case WarpKind::TwistLeft: return use(type_identity<TwistLeft>{}, "TwistLeft");
+    case WarpKind::VerticalExpand: return use(type_identity<VerticalExpand>{}, "VerticalExpand");
+    case WarpKind::VerticalShrink: return use(type_identity<VerticalShrink>{}, "VerticalShrink");
+    case WarpKind::HorizontalExpand: return use(type_identity<HorizontalExpand>{}, "HorizontalExpand");
+    case WarpKind::HorizontalShrink: return use(type_identity<HorizontalShrink>{}, "HorizontalShrink");
     }
     throw std::invalid_argument("ApplyWarp: unknown warp kind");
+}
+
+const char* WarpName(WarpKind kind)
+{
+    return WithMapping(kind, [](auto, const char* name) { return name; });
 }
 
 template <class Sink>
@@ -372,16 +382,10 @@ void Run(WarpKind kind, Sink& sink, int X, int Y, int r, int d)
     if (d == 0)
         return;  // no dome: nothing moves
     const Frame f(X, Y, r, d);
-    switch (kind) {
-    case WarpKind::SphericalExpand: return detail::RunWarp(sink, f, SphericalExpand(f));
-    case WarpKind::SphericalShrink: return detail::RunWarp(sink, f, SphericalShrink(f));
-    case WarpKind::TwistRight: return detail::RunWarp(sink, f, TwistRight(f));
-    case WarpKind::TwistLeft: return detail::RunWarp(sink, f, TwistLeft(f));
-    case WarpKind::VerticalExpand: return detail::RunWarp(sink, f, VerticalExpand(f));
-    case WarpKind::VerticalShrink: return detail::RunWarp(sink, f, VerticalShrink(f));
-    case WarpKind::HorizontalExpand: return detail::RunWarp(sink, f, HorizontalExpand(f));
-    case WarpKind::HorizontalShrink: return detail::RunWarp(sink, f, HorizontalShrink(f));
-    }
+    WithMapping(kind, [&](auto mapping, const char*) {
+        using Mapping = typename decltype(mapping)::type;
+        detail::RunWarp(sink, f, Mapping(f));
+    });
 }
 
 }  // namespace
@@ -404,6 +408,18 @@ std::int64_t detail::VisitWarp(WarpKind kind, QSize picture, int X, int Y, int r
     detail::VisitSink sink(picture, progress, visitor);
     Run(kind, sink, X, Y, r, d);
     return sink.written();
+}
+
+int WarpSteps(WarpKind kind, int r)
+{
+    if (r < 1)
+        return 0;
+    return WithMapping(kind, [r](auto mapping, const char*) {
+        using Mapping = typename decltype(mapping)::type;
+        // The lines at distances 1 .. r - 1 come in mirror-image pairs; the centre line is one.
+        const int lines = Mapping::kCentreLine ? 2 * r - 1 : 2 * (r - 1);
+        return Mapping::kStepsPerLine * lines;
+    });
 }
 
 QRect WarpBounds(int X, int Y, int r, QSize picture)

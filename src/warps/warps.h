@@ -92,6 +92,9 @@ enum class WarpKind {
 std::int64_t ApplyWarp(WarpKind kind, const QImage& src, QImage& dst, QPoint dstOrigin, int X, int Y, int r,
                        int d, WarpProgress& progress);
 
+// The progress steps ApplyWarp makes in all for the radius r (with a depth above 0), as above.
+int WarpSteps(WarpKind kind, int r);
+
 // The rectangle of the picture (clipped to it, possibly empty) holding every pixel any click
 // warp at (X, Y) with radius r can write: (X - r, Y - r) to (X + r, Y + r).
 QRect WarpBounds(int X, int Y, int r, QSize picture);

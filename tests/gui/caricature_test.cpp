@@ -28,7 +28,7 @@ TEST_F(GuiTest, CaricatureButtonAndShortcutAreOneUndoStepEach)
     fileCommands->openFile(kPortrait);
     waitForJobs();
     const QImage portrait = picture();
-    toolsPanel->ButtonCaricature->click();
+    toolsPanel->commandButton(CommandId::Caricature)->click();
     EXPECT_EQ(picture(), Expected(portrait, 50, 100));
     EXPECT_EQ(history().undoDepth, 1);
     EXPECT_EQ(mainWindow->statusBar()->currentMessage(), "1 face changed.");
@@ -37,7 +37,7 @@ TEST_F(GuiTest, CaricatureButtonAndShortcutAreOneUndoStepEach)
     editCommands->undo();
     EXPECT_EQ(picture(), portrait);
     viewCommands->zoomOut();
-    toolsPanel->TrackBarStrength->SetPosition(90);
+    toolsPanel->slider(ParamId::CaricatureStrength)->SetPosition(90);
     QTest::keyClick(mainWindow, Qt::Key_K, Qt::ControlModifier);
     EXPECT_EQ(picture(), Expected(portrait, 90, 80));
     EXPECT_EQ(history().undoDepth, 1);

@@ -65,7 +65,7 @@ TEST_F(Jobs_, CommandsDuringAJobWaitAndGiveTheSequentialPicture)
     const QImage start = Photo();
     doc->open(start);
     doc->setZoomPercent(25);
-    toolsPanel->TrackBar1->SetPosition(500);   // 2000 picture pixels at 25 %: the warp covers the picture
+    toolsPanel->slider(ParamId::DistortRadius)->SetPosition(500);   // 2000 picture pixels at 25 %: the warp covers the picture
     const ToolCall first = tools->call(QPoint(1500, 1000), QPoint(), 25);
     const ToolCall second = tools->call(QPoint(1200, 800), QPoint(), 25);
     ASSERT_EQ(first.values[0], 2000);
@@ -75,7 +75,7 @@ TEST_F(Jobs_, CommandsDuringAJobWaitAndGiveTheSequentialPicture)
     click(QPoint(300, 200));              // waits, as does every command after it
     EXPECT_EQ(mainWindow->statusBar()->currentMessage(), "Waiting for \"Bulge under a spherical dome\" to finish...");
     editCommands->undo();
-    toolsPanel->SpeedButton8Click();           // red-eye removal
+    toolsPanel->button(ToolId::RedEye)->click();           // red-eye removal
     // Nothing has changed yet, and the window answers: the zoom changes at once.
     EXPECT_EQ(picture(), start);
     EXPECT_EQ(history().undoDepth, 0);

@@ -58,7 +58,7 @@ protected:
 TEST_F(OpenSave, OpeningReplacesThePictureAtTheCurrentZoom)
 {
     viewCommands->zoomOut();   // 80 %
-    toolsPanel->TabbedNotebook1->setCurrentIndex(1);
+    toolsPanel->pages()->setCurrentIndex(1);
     edit();
     answer = QMessageBox::Discard;   // to the question about the unsaved changes
     openWith(kData + "/photos/face-small.jpg");
@@ -70,7 +70,7 @@ TEST_F(OpenSave, OpeningReplacesThePictureAtTheCurrentZoom)
     EXPECT_EQ(doc->openedPicture, picture());
     EXPECT_EQ(history().undoDepth, 0);
     EXPECT_FALSE(mainWindow->menuItem(Command::Undo)->isEnabled());
-    EXPECT_EQ(toolsPanel->TabbedNotebook1->currentIndex(), 0);
+    EXPECT_EQ(toolsPanel->pages()->currentIndex(), 0);
     EXPECT_DOUBLE_EQ(doc->zoomPercent(), 80.0);
     EXPECT_TRUE(messages.empty());
 }

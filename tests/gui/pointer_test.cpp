@@ -69,9 +69,10 @@ TEST_F(Pointer, HoldingRepeatsAndReleasingOutsideSkipsTheClick)
 TEST_F(Pointer, DispatchFollowsTheShapeAndThePage)
 {
     struct Case { QRadioButton* shape; int page; std::optional<ToolId> want; bool backup; };
-    for (Case c : {Case{toolsPanel->RadioButton2, 0, ToolId::VExpand, true}, Case{toolsPanel->RadioButton3, 0, ToolId::HExpand, true},
+    for (Case c : {Case{toolsPanel->shapeButton(1), 0, ToolId::VExpand, true},
+                   Case{toolsPanel->shapeButton(2), 0, ToolId::HExpand, true},
                    Case{nullptr, 1, ToolId::TwistRight, true}, Case{nullptr, 2, std::nullopt, false}}) {
-        toolsPanel->TabbedNotebook1->setCurrentIndex(c.page);
+        toolsPanel->pages()->setCurrentIndex(c.page);
         if (c.shape)
             c.shape->click();
         warps.clear();
@@ -90,8 +91,8 @@ TEST_F(Pointer, DispatchFollowsTheShapeAndThePage)
 
 TEST_F(Pointer, SmearStartsNoTimerAndStillAddsAStep)
 {
-    toolsPanel->TabbedNotebook1->setCurrentIndex(1);
-    toolsPanel->SpeedButton3Click();
+    toolsPanel->pages()->setCurrentIndex(1);
+    toolsPanel->button(ToolId::Smear)->click();
     press({30, 30});
     EXPECT_FALSE(workArea->repeatTimer.isActive());
     release({30, 30});
@@ -262,8 +263,8 @@ TEST_F(Pointer, BrushCircleGoesWhenThePointerLeavesOnZoomAndOnANewPicture)
 TEST_F(Pointer, LiveSmearShowsTheStrokeAndTheReleaseAppliesTheSmear)
 {
     const QImage sample = picture();
-    toolsPanel->TabbedNotebook1->setCurrentIndex(1);
-    toolsPanel->SpeedButton3->click();
+    toolsPanel->pages()->setCurrentIndex(1);
+    toolsPanel->button(ToolId::Smear)->click();
     press({200, 150});
     move({220, 160}, Qt::LeftButton);
     move({240, 170}, Qt::LeftButton);

@@ -107,7 +107,7 @@ TEST_F(GuiTest, ResizeGivesTheTypedSizeAndResetsTheHistory)
     doc->replace(changed);
     doc->backup();
     viewCommands->zoomOut();   // 80 %
-    toolsPanel->TabbedNotebook1->setCurrentIndex(1);
+    toolsPanel->pages()->setCurrentIndex(1);
     mainWindow->run(Command::PictureSize);
     sizeDialog->enlargeButton->click();
     sizeDialog->okButton->click();
@@ -116,7 +116,7 @@ TEST_F(GuiTest, ResizeGivesTheTypedSizeAndResetsTheHistory)
     EXPECT_FALSE(sizeDialog->isVisible());
     EXPECT_EQ(history().undoDepth, 0);
     EXPECT_FALSE(mainWindow->menuItem(Command::Undo)->isEnabled());
-    EXPECT_EQ(toolsPanel->TabbedNotebook1->currentIndex(), 0);
+    EXPECT_EQ(toolsPanel->pages()->currentIndex(), 0);
     editCommands->restore();
     EXPECT_EQ(picture().size(), QSize(605, 469));
 }
@@ -128,7 +128,7 @@ TEST_F(GuiTest, SelectCropAndRestore)
     EXPECT_TRUE(doc->selection.isOn());
     EXPECT_EQ(image()->cursor().shape(), Qt::CrossCursor);
     EXPECT_FALSE(image()->showHint());
-    EXPECT_FALSE(toolsPanel->TabbedNotebook1->toolTip().isEmpty());
+    EXPECT_FALSE(toolsPanel->pages()->toolTip().isEmpty());
     doc->selection.setBounds(10, 5, 19, 14);
     mainWindow->button(Command::Crop)->setEnabled(true);
     mainWindow->button(Command::Crop)->click();
@@ -140,7 +140,7 @@ TEST_F(GuiTest, SelectCropAndRestore)
     EXPECT_FALSE(mainWindow->button(Command::Select)->isChecked());
     EXPECT_FALSE(mainWindow->button(Command::Crop)->isEnabled());
     EXPECT_FALSE(mainWindow->menuItem(Command::Undo)->isEnabled());
-    EXPECT_TRUE(toolsPanel->TabbedNotebook1->toolTip().isEmpty());
+    EXPECT_TRUE(toolsPanel->pages()->toolTip().isEmpty());
     editCommands->restore();
     EXPECT_EQ(picture(), sample);
 }
@@ -253,10 +253,10 @@ TEST_F(GuiTest, PasteAnImageOrNothing)
 // first page with the cross-hair over the picture; a cleared selection takes the band and crop away.
 TEST_F(GuiTest, WindowsFollowTheSelection)
 {
-    toolsPanel->TabbedNotebook1->setCurrentIndex(int(ToolPage::Sketch));
+    toolsPanel->pages()->setCurrentIndex(int(ToolPage::Sketch));
     doc->selection.setOn(true);
     EXPECT_TRUE(mainWindow->button(Command::Select)->isChecked());
-    EXPECT_EQ(toolsPanel->TabbedNotebook1->currentIndex(), int(ToolPage::Distort));
+    EXPECT_EQ(toolsPanel->pages()->currentIndex(), int(ToolPage::Distort));
     EXPECT_EQ(image()->cursor().shape(), Qt::CrossCursor);
     DragBand(image(), {10, 20}, {110, 70});
     ASSERT_TRUE(mainWindow->button(Command::Crop)->isEnabled());

@@ -14,17 +14,17 @@ namespace {
 TEST_F(GuiTest, SketchPageDrawsFromTheEdgeMapTakenOnEntry)
 {
     const QImage sample = picture();
-    toolsPanel->TabbedNotebook1->setCurrentIndex(2);
+    toolsPanel->pages()->setCurrentIndex(2);
     EXPECT_EQ(doc->edgeMap, EdgeMap(sample));
     // An edit after entering the page doesn't reach the pen drawing.
     QImage edited = sample.copy();
     edited.fill(Qt::white);
     doc->replace(edited);
-    toolsPanel->SpeedButton4->click();
+    toolsPanel->button(ToolId::Pen)->click();
     EXPECT_EQ(picture(), PenDrawing(EdgeMap(sample), 150));
     EXPECT_EQ(history().undoDepth, 1);
-    toolsPanel->TrackBar7->SetPosition(60);
-    toolsPanel->SpeedButton5->click();   // the pencil starts again from the same edge map
+    toolsPanel->slider(ParamId::PencilContrast)->SetPosition(60);
+    toolsPanel->button(ToolId::Pencil)->click();   // the pencil starts again from the same edge map
     EXPECT_EQ(picture(), PencilDrawing(EdgeMap(sample), 60));
     EXPECT_EQ(history().undoDepth, 2);
     editCommands->undo();
@@ -35,14 +35,14 @@ TEST_F(GuiTest, SketchPageDrawsFromTheEdgeMapTakenOnEntry)
 TEST_F(GuiTest, EraserDragIsOneUndoStep)
 {
     const QImage sample = picture();
-    toolsPanel->TabbedNotebook1->setCurrentIndex(2);
-    toolsPanel->SpeedButton20->click();
+    toolsPanel->pages()->setCurrentIndex(2);
+    toolsPanel->button(ToolId::Eraser)->click();
     EXPECT_EQ(tools->current(), ToolId::Eraser);
     EXPECT_EQ(workArea->cursorRadius(), 25);
-    EXPECT_TRUE(toolsPanel->TrackBar8->isVisibleTo(toolsPanel));
-    toolsPanel->TrackBar8->SetPosition(10);
+    EXPECT_TRUE(toolsPanel->slider(ParamId::EraserThickness)->isVisibleTo(toolsPanel));
+    toolsPanel->slider(ParamId::EraserThickness)->SetPosition(10);
     EXPECT_EQ(workArea->cursorRadius(), 10);
-    EXPECT_EQ(toolsPanel->Label17->text(), "10");
+    EXPECT_EQ(toolsPanel->numberLabel(ParamId::EraserThickness)->text(), "10");
 
     Mouse(image(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {100, 100});
     for (int x = 100; x <= 200; x += 20)
@@ -64,26 +64,26 @@ TEST_F(GuiTest, EraserDragIsOneUndoStep)
 
 TEST_F(GuiTest, RedEyeSwitchesTheEraserOff)
 {
-    toolsPanel->TabbedNotebook1->setCurrentIndex(2);
-    toolsPanel->SpeedButton20->click();
+    toolsPanel->pages()->setCurrentIndex(2);
+    toolsPanel->button(ToolId::Eraser)->click();
     const QImage before = picture();
-    toolsPanel->SpeedButton8->click();
+    toolsPanel->button(ToolId::RedEye)->click();
     EXPECT_NE(tools->current(), ToolId::Eraser);
-    EXPECT_FALSE(toolsPanel->TrackBar8->isVisibleTo(toolsPanel));
-    EXPECT_FALSE(toolsPanel->Label16->isVisibleTo(toolsPanel));
-    EXPECT_FALSE(toolsPanel->Label17->isVisibleTo(toolsPanel));
+    EXPECT_FALSE(toolsPanel->slider(ParamId::EraserThickness)->isVisibleTo(toolsPanel));
+    EXPECT_FALSE(toolsPanel->captionLabel(ParamId::EraserThickness)->isVisibleTo(toolsPanel));
+    EXPECT_FALSE(toolsPanel->numberLabel(ParamId::EraserThickness)->isVisibleTo(toolsPanel));
     EXPECT_EQ(picture(), MedianFilter3x3(before));
     EXPECT_EQ(history().undoDepth, 1);
 }
 
 TEST_F(GuiTest, EraserIsOffAfterReenteringTheSketchPage)
 {
-    toolsPanel->TabbedNotebook1->setCurrentIndex(2);
-    toolsPanel->SpeedButton20->click();
-    toolsPanel->TabbedNotebook1->setCurrentIndex(0);
-    toolsPanel->TabbedNotebook1->setCurrentIndex(2);
-    EXPECT_TRUE(toolsPanel->SpeedButton20->isChecked());           // still shows pressed
-    EXPECT_TRUE(toolsPanel->TrackBar8->isVisibleTo(toolsPanel));         // controls left as they were
+    toolsPanel->pages()->setCurrentIndex(2);
+    toolsPanel->button(ToolId::Eraser)->click();
+    toolsPanel->pages()->setCurrentIndex(0);
+    toolsPanel->pages()->setCurrentIndex(2);
+    EXPECT_TRUE(toolsPanel->button(ToolId::Eraser)->isChecked());           // still shows pressed
+    EXPECT_TRUE(toolsPanel->slider(ParamId::EraserThickness)->isVisibleTo(toolsPanel));         // controls left as they were
     EXPECT_NE(tools->current(), ToolId::Eraser);               // but the eraser is off
     const QImage before = picture();
     Mouse(image(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {100, 100});

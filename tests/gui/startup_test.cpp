@@ -185,7 +185,7 @@ TEST_F(GuiTest, ClosingTheWorkAreaMinimisesIt)
 
 TEST_F(GuiTest, ClosingTheToolsPanelHidesItAndTheEditMenuBringsItBack)
 {
-    toolsPanel->TabbedNotebook1->setCurrentIndex(1);
+    toolsPanel->pages()->setCurrentIndex(1);
     const QRect where = toolsPanel->geometry();
     EXPECT_TRUE(toolsPanel->close());
     QCoreApplication::processEvents();
@@ -197,7 +197,7 @@ TEST_F(GuiTest, ClosingTheToolsPanelHidesItAndTheEditMenuBringsItBack)
     QTest::keyClick(mainWindow, Qt::Key_T, Qt::ControlModifier);
     EXPECT_TRUE(toolsPanel->isVisible());
     EXPECT_EQ(toolsPanel->geometry(), where);
-    EXPECT_EQ(toolsPanel->TabbedNotebook1->currentIndex(), 1);   // as it was left
+    EXPECT_EQ(toolsPanel->pages()->currentIndex(), 1);   // as it was left
     EXPECT_EQ(tools->current(), ToolId::TwistRight);
     toolsPanel->close();
     mainWindow->menuItem(Command::ToolsPanel)->trigger();

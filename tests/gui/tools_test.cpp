@@ -16,88 +16,90 @@ Range Of(const Slider* t) { return {t->Min(), t->Max(), t->Position()}; }
 
 TEST_F(GuiTest, RadiusCouplingFollowsTheTrackBarRules)
 {
-    struct Case { Slider* radius; Slider* depth; int to; Range want; };
+    struct Case { ParamId radius, depth; int to; Range want; };
+    constexpr auto DR = ParamId::DistortRadius, DD = ParamId::DistortDepth;
+    constexpr auto SR = ParamId::SpiralRadius, SD = ParamId::SpiralDepth;
     const Case cases[] = {
-        {toolsPanel->TrackBar1, toolsPanel->TrackBar2, 10, {1, 7, 3}},
-        {toolsPanel->TrackBar1, toolsPanel->TrackBar2, 15, {2, 10, 5}},
-        {toolsPanel->TrackBar1, toolsPanel->TrackBar2, 25, {2, 17, 8}},
-        {toolsPanel->TrackBar1, toolsPanel->TrackBar2, 50, {5, 33, 17}},
-        {toolsPanel->TrackBar1, toolsPanel->TrackBar2, 500, {50, 333, 167}},
-        {toolsPanel->TrackBar1, toolsPanel->TrackBar2, 10, {1, 333, 3}},   // 500 -> 10: the new maximum 7 is ignored
-        {toolsPanel->TrackBar3, toolsPanel->TrackBar4, 10, {0, 3, 1}},
-        {toolsPanel->TrackBar3, toolsPanel->TrackBar4, 25, {0, 8, 2}},
-        {toolsPanel->TrackBar3, toolsPanel->TrackBar4, 26, {1, 9, 3}},
-        {toolsPanel->TrackBar3, toolsPanel->TrackBar4, 75, {2, 25, 8}},
-        {toolsPanel->TrackBar3, toolsPanel->TrackBar4, 100, {2, 33, 10}},
-        {toolsPanel->TrackBar3, toolsPanel->TrackBar4, 500, {10, 167, 50}},
+        {DR, DD, 10, {1, 7, 3}},
+        {DR, DD, 15, {2, 10, 5}},
+        {DR, DD, 25, {2, 17, 8}},
+        {DR, DD, 50, {5, 33, 17}},
+        {DR, DD, 500, {50, 333, 167}},
+        {DR, DD, 10, {1, 333, 3}},   // 500 -> 10: the new maximum 7 is ignored
+        {SR, SD, 10, {0, 3, 1}},
+        {SR, SD, 25, {0, 8, 2}},
+        {SR, SD, 26, {1, 9, 3}},
+        {SR, SD, 75, {2, 25, 8}},
+        {SR, SD, 100, {2, 33, 10}},
+        {SR, SD, 500, {10, 167, 50}},
     };
     for (const Case& c : cases) {
-        toolsPanel->TabbedNotebook1->setCurrentIndex(c.radius == toolsPanel->TrackBar3 ? 1 : 0);   // the slider's page
-        c.radius->SetPosition(c.to);
-        Range r = Of(c.depth);
+        toolsPanel->pages()->setCurrentIndex(int(Param(c.radius).page));   // the slider's page
+        toolsPanel->slider(c.radius)->SetPosition(c.to);
+        Range r = Of(toolsPanel->slider(c.depth));
         EXPECT_EQ(r.min, c.want.min) << c.to;
         EXPECT_EQ(r.max, c.want.max) << c.to;
         EXPECT_EQ(r.pos, c.want.pos) << c.to;
         EXPECT_EQ(workArea->cursorRadius(), c.to);
-        EXPECT_EQ(toolsPanel->ProgressBar1->maximum(), 4 * c.to);
+        EXPECT_EQ(toolsPanel->progressBar()->maximum(), 4 * c.to);
     }
     // The value labels follow through the sliders' own change handlers.
-    EXPECT_EQ(toolsPanel->Label2->text(), "10");
-    EXPECT_EQ(toolsPanel->Label5->text(), "3");
-    EXPECT_EQ(toolsPanel->Label6->text(), "500");
-    EXPECT_EQ(toolsPanel->Label7->text(), "50");
+    EXPECT_EQ(toolsPanel->numberLabel(ParamId::DistortRadius)->text(), "10");
+    EXPECT_EQ(toolsPanel->numberLabel(ParamId::DistortDepth)->text(), "3");
+    EXPECT_EQ(toolsPanel->numberLabel(ParamId::SpiralRadius)->text(), "500");
+    EXPECT_EQ(toolsPanel->numberLabel(ParamId::SpiralDepth)->text(), "50");
 }
 
 TEST_F(GuiTest, ContrastLabel)
 {
-    EXPECT_EQ(toolsPanel->Label11->text(), "50");   // before the slider first moves
+    EXPECT_EQ(toolsPanel->numberLabel(ParamId::PencilContrast)->text(), "50");   // before the slider first moves
     for (auto [pos, text] : {std::pair{0, "0"}, {44, "49"}, {46, "52"}, {89, "100"}, {45, "51"}}) {
-        toolsPanel->TrackBar7->SetPosition(pos);
-        EXPECT_EQ(toolsPanel->Label11->text(), text) << pos;
+        toolsPanel->slider(ParamId::PencilContrast)->SetPosition(pos);
+        EXPECT_EQ(toolsPanel->numberLabel(ParamId::PencilContrast)->text(), text) << pos;
     }
 }
 
 TEST_F(GuiTest, ZoomedRadiusAndProgressMaximum)
 {
     viewCommands->zoomIn();   // 125 %
-    toolsPanel->TrackBar1->SetPosition(100);
+    toolsPanel->slider(ParamId::DistortRadius)->SetPosition(100);
     EXPECT_EQ(tools->call({}, {}, doc->zoomPercent()).values[0], 80);   // the warp's radius in picture pixels
-    EXPECT_EQ(toolsPanel->ProgressBar1->maximum(), 320);
-    toolsPanel->TabbedNotebook1->setCurrentIndex(1);
-    toolsPanel->TabbedNotebook1->setCurrentIndex(0);
-    EXPECT_EQ(toolsPanel->ProgressBar1->maximum(), 400);   // page entry uses the raw position
+    EXPECT_EQ(toolsPanel->progressBar()->maximum(), 320);
+    toolsPanel->pages()->setCurrentIndex(1);
+    toolsPanel->pages()->setCurrentIndex(0);
+    EXPECT_EQ(toolsPanel->progressBar()->maximum(), 400);   // page entry uses the raw position
 }
 
 TEST_F(GuiTest, PageEntrySetsTheToolOfThePage)
 {
-    toolsPanel->TabbedNotebook1->setCurrentIndex(1);
+    toolsPanel->pages()->setCurrentIndex(1);
     EXPECT_EQ(tools->current(), ToolId::TwistRight);
     EXPECT_EQ(workArea->cursorRadius(), 100);
-    EXPECT_TRUE(toolsPanel->SpeedButton11->isChecked());
-    EXPECT_EQ(toolsPanel->ProgressBar1->maximum(), 400);
-    toolsPanel->SpeedButton3->click();   // smear
+    EXPECT_TRUE(toolsPanel->button(ToolId::TwistRight)->isChecked());
+    EXPECT_EQ(toolsPanel->progressBar()->maximum(), 400);
+    toolsPanel->button(ToolId::Smear)->click();   // smear
     EXPECT_EQ(tools->current(), ToolId::Smear);
     EXPECT_EQ(image()->hintText(), "Keep Down and move");
-    EXPECT_TRUE(toolsPanel->TrackBar4->isHidden());
-    toolsPanel->SpeedButton12->click();
+    EXPECT_TRUE(toolsPanel->slider(ParamId::SpiralDepth)->isHidden());
+    toolsPanel->button(ToolId::TwistLeft)->click();
     EXPECT_EQ(tools->current(), ToolId::TwistLeft);
-    EXPECT_FALSE(toolsPanel->TrackBar4->isHidden());
+    EXPECT_FALSE(toolsPanel->slider(ParamId::SpiralDepth)->isHidden());
     EXPECT_EQ(image()->hintText(), "Click or Keep Down");
 
-    toolsPanel->TabbedNotebook1->setCurrentIndex(2);
+    toolsPanel->pages()->setCurrentIndex(2);
     EXPECT_EQ(tools->currentRow().pointer, PointerProtocol::Command);   // clicks on the picture do nothing
     EXPECT_EQ(image()->hintText(), "");
 
-    toolsPanel->RadioButton3->click();
-    toolsPanel->TabbedNotebook1->setCurrentIndex(0);
+    toolsPanel->shapeButton(2)->click();
+    toolsPanel->pages()->setCurrentIndex(0);
     EXPECT_EQ(tools->current(), ToolId::Expand);
     EXPECT_EQ(workArea->cursorRadius(), 50);
-    EXPECT_TRUE(toolsPanel->RadioButton1->isChecked());
-    EXPECT_TRUE(toolsPanel->SpeedButton1->isChecked());
+    EXPECT_TRUE(toolsPanel->shapeButton(0)->isChecked());
+    EXPECT_TRUE(toolsPanel->button(ToolId::Expand)->isChecked());
 
     // Setting the page that already shows runs no page entry: the chosen tool stays.
-    toolsPanel->SpeedButton2->click();
-    toolsPanel->RadioButton2->click();
+    toolsPanel->button(ToolId::Shrink)->click();
+    toolsPanel->shapeButton(1)->click();
     toolsPanel->ShowFirstPage();
     EXPECT_EQ(tools->current(), ToolId::VShrink);
 }
@@ -108,7 +110,7 @@ TEST_F(GuiTest, UndoAndRedoControlsFollowTheHistoryWhereverItChanges)
     SetPixel(p, 0, 0, clWhite);
     doc->replace(p);
     doc->backup();   // a step taken without the main window's doing
-    toolsPanel->TabbedNotebook1->setCurrentIndex(1);
+    toolsPanel->pages()->setCurrentIndex(1);
     EXPECT_TRUE(mainWindow->menuItem(Command::Undo)->isEnabled());
     EXPECT_TRUE(mainWindow->button(Command::Undo)->isEnabled());
     EXPECT_FALSE(mainWindow->menuItem(Command::Redo)->isEnabled());
@@ -185,7 +187,7 @@ TEST_F(GuiTest, BrushOutlineKeepsClearOfTheEdges)
     moveTo(100, 120);
     EXPECT_EQ(workArea->brushRect, QRect(QPoint(50, 70), QPoint(150, 170)));
     // On the sketch page without the eraser there is no outline.
-    toolsPanel->TabbedNotebook1->setCurrentIndex(2);
+    toolsPanel->pages()->setCurrentIndex(2);
     moveTo(100, 100);
     EXPECT_FALSE(workArea->brushShown);
 }
@@ -203,14 +205,14 @@ TEST_F(GuiTest, ChineseCaptionsRenderWithARealFont)
         p.drawText(2, 18, text);
         return img;
     };
-    const QFont font = toolsPanel->TabbedNotebook1->font();
+    const QFont font = toolsPanel->pages()->font();
     const QImage tofu = render(QString(QChar(0xE000)) + QChar(0xE001), font);
     for (const QString& caption : {QStringLiteral("扭曲"), QStringLiteral("螺旋"), QStringLiteral("素描")}) {
         QImage img = render(caption, font);
         EXPECT_NE(img, tofu) << caption.toStdString();
         EXPECT_NE(img, render(QString(), font)) << caption.toStdString();
     }
-    EXPECT_EQ(toolsPanel->TabbedNotebook1->tabText(0), QStringLiteral("扭曲"));
-    EXPECT_EQ(toolsPanel->TabbedNotebook1->tabText(1), QStringLiteral("螺旋"));
-    EXPECT_EQ(toolsPanel->TabbedNotebook1->tabText(2), QStringLiteral("素描"));
+    EXPECT_EQ(toolsPanel->pages()->tabText(0), QStringLiteral("扭曲"));
+    EXPECT_EQ(toolsPanel->pages()->tabText(1), QStringLiteral("螺旋"));
+    EXPECT_EQ(toolsPanel->pages()->tabText(2), QStringLiteral("素描"));
 }

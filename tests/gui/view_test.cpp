@@ -64,17 +64,20 @@ TEST_F(GuiTest, LargePicturesOpenFittedSmallOnesAtTheCurrentZoom)
 // tick marks stand that far apart, also after a depth slider's range followed its radius.
 TEST_F(GuiTest, SlidersStepByATenthOfTheirRange)
 {
-    for (Slider* t : {toolsPanel->TrackBar1, toolsPanel->TrackBar2, toolsPanel->TrackBar5, toolsPanel->TrackBar8}) {
+    for (ParamId id : {ParamId::DistortRadius, ParamId::DistortDepth, ParamId::PenPressure, ParamId::EraserThickness}) {
+        Slider* t = toolsPanel->slider(id);
         const int range = t->maximum() - t->minimum();
         EXPECT_NEAR(t->pageStep(), range / 10.0, 1.0) << range;
         EXPECT_EQ(t->tickInterval(), t->pageStep());
     }
-    toolsPanel->TrackBar1->SetPosition(300);
-    const int range = toolsPanel->TrackBar2->maximum() - toolsPanel->TrackBar2->minimum();
-    EXPECT_NEAR(toolsPanel->TrackBar2->pageStep(), range / 10.0, 1.0);
-    const int before = toolsPanel->TrackBar1->Position();
-    toolsPanel->TrackBar1->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    EXPECT_EQ(toolsPanel->TrackBar1->Position(), before + toolsPanel->TrackBar1->pageStep());
+    toolsPanel->slider(ParamId::DistortRadius)->SetPosition(300);
+    Slider* depth = toolsPanel->slider(ParamId::DistortDepth);
+    const int range = depth->maximum() - depth->minimum();
+    EXPECT_NEAR(depth->pageStep(), range / 10.0, 1.0);
+    Slider* radius = toolsPanel->slider(ParamId::DistortRadius);
+    const int before = radius->Position();
+    radius->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(radius->Position(), before + radius->pageStep());
 }
 
 // Every button of the tools panel says what it does, in the panel's language.
@@ -85,6 +88,6 @@ TEST_F(GuiTest, EveryToolsPanelButtonHasATooltip)
             continue;
         EXPECT_FALSE(b->toolTip().isEmpty()) << b->metaObject()->className() << " " << b->text().toStdString();
     }
-    EXPECT_FALSE(toolsPanel->SpeedButton1->toolTip().isEmpty());
-    EXPECT_FALSE(toolsPanel->SpeedButton3->toolTip().isEmpty());
+    EXPECT_FALSE(toolsPanel->button(ToolId::Expand)->toolTip().isEmpty());
+    EXPECT_FALSE(toolsPanel->button(ToolId::Smear)->toolTip().isEmpty());
 }

@@ -37,7 +37,7 @@ TEST_F(GuiTest, ClickOnTheDistortPageWarpsAsThePureFunctionDoes)
     ApplyWarp(WarpKind::SphericalExpand, sample, want, QPoint(0, 0), 200, 150, 50, 15, progress);
     EXPECT_EQ(picture(), want);
     EXPECT_NE(picture(), sample);
-    EXPECT_EQ(toolsPanel->ProgressBar1->value(), 0);
+    EXPECT_EQ(toolsPanel->progressBar()->value(), 0);
     EXPECT_EQ(history().undoDepth, 1);
     QTest::keyClick(mainWindow, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(picture(), sample);
@@ -64,7 +64,7 @@ TEST_F(GuiTest, EveryToolMatchesItsPureFunctionAtZoom)
             continue;
         ++tried;
         doc->replace(sample);
-        toolsPanel->TabbedNotebook1->setCurrentIndex(int(t.page));
+        toolsPanel->pages()->setCurrentIndex(int(t.page));
         toolsPanel->button(t.id)->click();
         if (t.page == ToolPage::Distort)
             toolsPanel->shapeButton(t.shape)->click();
@@ -82,8 +82,8 @@ TEST_F(GuiTest, EveryToolMatchesItsPureFunctionAtZoom)
 TEST_F(GuiTest, SmearDragMatchesThePureFunction)
 {
     const QImage sample = picture();
-    toolsPanel->TabbedNotebook1->setCurrentIndex(1);
-    toolsPanel->SpeedButton3->click();
+    toolsPanel->pages()->setCurrentIndex(1);
+    toolsPanel->button(ToolId::Smear)->click();
     QMouseEvent down(QEvent::MouseButtonPress, QPointF(200, 150), QPointF(200, 150), Qt::LeftButton, Qt::LeftButton,
                      Qt::NoModifier);
     QCoreApplication::sendEvent(image(), &down);

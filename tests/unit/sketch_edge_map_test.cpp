@@ -14,15 +14,6 @@ using namespace pf;
 
 namespace {
 
-QImage Painted(int w, int h, const std::function<TColor(int, int)>& colour)
-{
-    QImage p = NewPicture(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            SetPixel(p, x, y, colour(x, y));
-    return p;
-}
-
 // The edge map computed pixel by pixel from its definition.
 QImage ReferenceEdgeMap(const QImage& s)
 {

@@ -1,6 +1,7 @@
 // The sketch filters' grey level against the extended-precision sum it is defined by.
 
 #include "sketch/sketch.h"
+#include "test_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,6 @@
 using namespace pf;
 
 namespace {
-
-int ExtendedGrey(int r, int g, int b)
-{
-    return int(std::nearbyintl(0.3L * r + 0.59L * g + 0.11L * b));
-}
 
 TEST(SketchGrey, MatchesExtendedSumOnEveryColour)
 {

@@ -1,6 +1,7 @@
 // Pen and pencil drawing from the edge map, and the HSL routines pencil drawing goes through.
 
 #include "sketch/sketch.h"
+#include "test_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,6 @@
 using namespace pf;
 
 namespace {
-
-int ExtendedGrey(int r, int g, int b)
-{
-    return int(std::nearbyintl(0.3L * r + 0.59L * g + 0.11L * b));
-}
 
 // One pixel per colour, left to right, top to bottom, in rows of the given width.
 QImage PictureOf(const std::vector<TColor>& colours, int width = 64)

@@ -1,6 +1,7 @@
 // Red-eye removal: the 3 x 3 median per channel, and SelectionSort it is defined with.
 
 #include "sketch/sketch.h"
+#include "test_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,27 +13,6 @@
 using namespace pf;
 
 namespace {
-
-QImage Painted(int w, int h, const std::function<TColor(int, int)>& colour)
-{
-    QImage p = NewPicture(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            SetPixel(p, x, y, colour(x, y));
-    return p;
-}
-
-QImage Random(int w, int h, unsigned seed, int levels = 256)
-{
-    std::mt19937 rng(seed);
-    QImage p = NewPicture(w, h);
-    for (int y = 0; y < h; ++y) {
-        uchar* row = p.scanLine(y);
-        for (int i = 0; i < 3 * w; ++i)
-            row[i] = uchar(rng() % unsigned(levels) * (255 / (levels - 1)));
-    }
-    return p;
-}
 
 TEST(SketchSelectionSort, SortsTheFirstNPlusOneEntries)
 {
@@ -91,7 +71,7 @@ TEST(SketchRedEye, ChannelsAreFilteredOnTheirOwn)
 
 TEST(SketchRedEye, BorderKeepsItsColours)
 {
-    const QImage src = Random(40, 12, 5);
+    const QImage src = NoisePicture(40, 12, 5);
     const QImage out = MedianFilter3x3(src);
     for (int x = 0; x < 40; ++x) {
         EXPECT_EQ(GetPixel(out, x, 0), GetPixel(src, x, 0));
@@ -106,7 +86,7 @@ TEST(SketchRedEye, BorderKeepsItsColours)
 TEST(SketchRedEye, PicturesUnderThreePixelsStayUnchanged)
 {
     for (QSize size : {QSize(1, 1), QSize(2, 2), QSize(2, 50), QSize(50, 2), QSize(1, 7)}) {
-        const QImage src = Random(size.width(), size.height(), 9);
+        const QImage src = NoisePicture(size.width(), size.height(), 9);
         EXPECT_EQ(MedianFilter3x3(src), src) << size.width() << " x " << size.height();
         EXPECT_EQ(MedianFilter3x3BySelectionSort(src), src) << size.width() << " x " << size.height();
     }
@@ -136,7 +116,7 @@ TEST(SketchRedEye, FastMedianEqualsSelectionSortOnRandomPictures)
     unsigned seed = 100;
     for (QSize size : sizes)
         for (int levels : {256, 4}) {  // few levels make many equal values
-            const QImage src = Random(size.width(), size.height(), seed++, levels);
+            const QImage src = NoisePicture(size.width(), size.height(), seed++, levels);
             EXPECT_EQ(MedianFilter3x3(src), MedianFilter3x3BySelectionSort(src)) << size.width() << " x " << size.height();
         }
 }

@@ -2,6 +2,7 @@
 
 #include "editor/document.h"
 #include "files/formats.h"
+#include "files/save_types.h"
 #include "files/decoder/load_isolated.h"
 #include "ui/dialogs.h"
 #include "ui/jobs.h"
@@ -19,7 +20,6 @@ namespace pf {
 const char* const FileCommands::OpenFilter =
     "All pictures (*.jpg *.jpeg *.bmp *.wmf *.emf *.gif *.png *.ico);;*.jpg (*.jpg);;*.jpeg (*.jpeg);;*.bmp (*.bmp);;*.wmf (*.wmf);;*.emf (*.emf);;*.gif (*.gif);;*.png (*.png);;"
     "All files (*)";
-const char* const FileCommands::SaveFilter = "*.jpg (*.jpg);;*.bmp (*.bmp);;*.wmf (*.wmf);;*.png (*.png)";
 
 QString FileCommands::RememberedFolder() { return UserSettings().value(QStringLiteral("files/folder")).toString(); }
 
@@ -112,7 +112,7 @@ void FileCommands::saveAs(std::function<void(bool saved)> then)
     const QString& current = doc_->fileName;
     const QString suggested = current.isEmpty() ? RememberedFolder()
                                                 : QFileInfo(current).dir().filePath(QFileInfo(current).completeBaseName());
-    const FileDialogResult chosen = RunSaveDialog(window_, SaveFilter, lastSaveFilter_, suggested);
+    const FileDialogResult chosen = RunSaveDialog(window_, SaveDialogFilter(), lastSaveFilter_, suggested);
     if (!chosen.accepted || chosen.filterIndex < kSaveJpeg || chosen.filterIndex > kSavePng)
         return then(false);
     lastSaveFilter_ = chosen.filterIndex;

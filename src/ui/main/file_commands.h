@@ -37,7 +37,6 @@ public:
     // The folder last opened from or saved to (the user's settings).
     static QString RememberedFolder();
     static const char* const OpenFilter;
-    static const char* const SaveFilter;
 
 signals:
     void pictureOpened();   // a file's picture replaced the document's

@@ -1,0 +1,48 @@
+// The tools panel as the table builds it: every widget reached by what it stands for carries the
+// component name of its row, the tab order is the old layout's, and every tool has a picture.
+#include "gui_fixture.h"
+#include "ui/glyphs.h"
+
+#include <QTabBar>
+
+using namespace pf;
+
+TEST_F(GuiTest, PanelWidgetsCarryTheirRowsNames)
+{
+    const auto named = [&](const char* name) { return toolsPanel->findChild<QWidget*>(QString::fromUtf8(name)); };
+    for (const ToolRow& t : AllTools()) {
+        EXPECT_EQ(named(t.button.name), toolsPanel->button(t.id)) << t.cliName;
+        EXPECT_EQ(toolsPanel->button(t.id)->toolTip(), QString::fromUtf8(t.button.tip)) << t.cliName;
+        EXPECT_FALSE(Glyph(QString::fromUtf8(t.button.glyph)).isNull()) << t.cliName << ": no glyph " << t.button.glyph;
+    }
+    for (const ParamSpec& p : AllParams()) {
+        EXPECT_EQ(named(p.slider), toolsPanel->slider(p.id)) << p.slider;
+        EXPECT_EQ(named(p.captionLabel), toolsPanel->captionLabel(p.id)) << p.slider;
+        EXPECT_EQ(p.numberLabel ? named(p.numberLabel) : nullptr, toolsPanel->numberLabel(p.id)) << p.slider;
+    }
+    for (const ShapeSpec& s : AllShapes())
+        EXPECT_EQ(named(s.name), toolsPanel->shapeButton(s.shape)) << s.name;
+    for (const CommandRow& c : AllCommands())
+        if (c.button) {
+            EXPECT_EQ(named(c.button), toolsPanel->commandButton(c.id)) << c.button;
+        }
+    EXPECT_EQ(named("TabbedNotebook1"), toolsPanel->pages());
+    EXPECT_EQ(named("ProgressBar1"), toolsPanel->progressBar());
+}
+
+// Tab moves through the controls in the order of the old layout, page by page.
+TEST_F(GuiTest, PanelTabOrderIsTheOldLayouts)
+{
+    QStringList chain;
+    QWidget* w = toolsPanel;
+    while ((w = w->nextInFocusChain()) != toolsPanel)
+        if (w->focusPolicy() & Qt::TabFocus && !w->objectName().isEmpty() && !w->objectName().startsWith("qt_")
+            && !qobject_cast<QTabBar*>(w->parentWidget()))   // not the tab bar's own parts
+            chain << w->objectName();
+    const QStringList want = {"TabbedNotebook1", "RadioButton1", "RadioButton2", "RadioButton3", "SpeedButton1",
+                              "SpeedButton2", "TrackBar1", "TrackBar2", "TrackBarStrength", "ButtonCaricature",
+                              "SpeedButton11", "SpeedButton12", "SpeedButton3", "TrackBar3", "TrackBar4",
+                              "TrackBar5", "SpeedButton4", "TrackBar7", "SpeedButton5", "SpeedButton8",
+                              "SpeedButton20", "TrackBar8"};
+    EXPECT_EQ(chain, want);
+}
