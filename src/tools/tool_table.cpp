@@ -243,7 +243,7 @@ const PageSpec& Page(ToolPage page)
     throw std::logic_error("no such page");
 }
 
-const CommandRow& Command(CommandId id)
+const CommandRow& CommandRowOf(CommandId id)
 {
     for (const CommandRow& c : kCommands)
         if (c.id == id)

@@ -215,7 +215,7 @@ std::span<const CommandRow> AllCommands();
 const ToolRow& Tool(ToolId id);
 const ParamSpec& Param(ParamId id);
 const PageSpec& Page(ToolPage page);
-const CommandRow& Command(CommandId id);
+const CommandRow& CommandRowOf(CommandId id);
 // The tool of a pullface-cli step; null when there is none of that name.
 const ToolRow* ToolByCliName(std::string_view name);
 const CommandRow* CommandByCliName(std::string_view name);

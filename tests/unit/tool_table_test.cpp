@@ -90,7 +90,7 @@ TEST(ToolTable, PanelRowsAreWholeAndUnambiguous)
     for (const CommandRow& c : AllCommands()) {
         EXPECT_EQ(ToolByCliName(c.cliName), nullptr) << c.cliName;
         EXPECT_EQ(CommandByCliName(c.cliName), &c);
-        EXPECT_EQ(&Command(c.id), &c);
+        EXPECT_EQ(&CommandRowOf(c.id), &c);
         if (c.button)
             name(c.button, c.cliName);
     }
