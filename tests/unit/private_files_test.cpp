@@ -36,7 +36,8 @@ protected:
     }
     static bool IsLink(const QString& path) { return QFileInfo(path).isSymLink(); }
 
-    QTemporaryDir home;
+    QTemporaryDir home;       // XDG_CACHE_HOME
+    QTemporaryDir elsewhere;  // any other folder
     QString folder;
     const QImage picture = [] {
         QImage p = NewPicture(8, 6);
@@ -51,7 +52,7 @@ protected:
 // picture, the file it pointed to stays as it was; the folder becomes 0700, the file 0600.
 TEST_F(PrivateFiles, CacheFilesAreTheUsersAloneAndReplacePlantedLinks)
 {
-    const QString victim = home.filePath(QStringLiteral("victim.txt"));
+    const QString victim = elsewhere.filePath(QStringLiteral("victim.txt"));
     ASSERT_TRUE(WriteBytes(victim, "untouched"));
     ASSERT_TRUE(QDir().mkpath(folder));
     ::chmod(QFile::encodeName(folder).constData(), 0755);
@@ -78,10 +79,10 @@ TEST_F(PrivateFiles, CacheFilesAreTheUsersAloneAndReplacePlantedLinks)
 // link points, as it always did.
 TEST_F(PrivateFiles, OtherSavesKeepPermissionsAndFollowTheUsersLinks)
 {
-    const QString target = home.filePath(QStringLiteral("picture.bmp"));
+    const QString target = elsewhere.filePath(QStringLiteral("picture.bmp"));
     ASSERT_TRUE(WriteBytes(target, "old"));
     ::chmod(QFile::encodeName(target).constData(), 0640);
-    const QString link = home.filePath(QStringLiteral("shortcut.bmp"));
+    const QString link = elsewhere.filePath(QStringLiteral("shortcut.bmp"));
     ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
     SavePicture(picture, link, kSaveBitmap);
     EXPECT_TRUE(IsLink(link));
@@ -99,8 +100,8 @@ TEST_F(PrivateFiles, AFullDiskIsSaidAndNamesTheFolder)
         int error;
     } cases[] = {
         {folder + QStringLiteral("/mywork.jpg"), ENOSPC},
-        {home.filePath(QStringLiteral("saved.png")), ENOSPC},
-        {home.filePath(QStringLiteral("saved.bmp")), EDQUOT},
+        {elsewhere.filePath(QStringLiteral("saved.png")), ENOSPC},
+        {elsewhere.filePath(QStringLiteral("saved.bmp")), EDQUOT},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
