@@ -5,6 +5,7 @@
 // memory (a pasted picture) are decoded in a decoder too.
 #include "formats_support.h"
 #include "files/decoder/decoder_process.h"
+#include "files/decoder/decoder_protocol.h"
 #include "files/decoder/load_isolated.h"
 #include "files/decoder/pasted.h"
 
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <netinet/in.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -137,6 +139,35 @@ TEST_F(DecoderSandbox, HandedBackPictureCannotChange)
             for (int x = 0; x < picture.width() * 3; ++x)
                 ASSERT_EQ(picture.constScanLine(y)[x], 0x40) << "row " << y;
     }
+}
+
+// The memory of a picture reply is mapped only once nobody can write it any more: refused while
+// someone still has it mapped for writing; sealed afterwards, so that neither a new writable
+// mapping nor a write gets through, and the program's own changes stay its own.
+TEST(DecoderMemory, MappedOnlyWhenNobodyCanWriteIt)
+{
+    const decoder::Reply reply = *decoder::ParseReply(decoder::EncodePictureReply(37, 23, 112).constData(),
+                                                      size_t(decoder::EncodePictureReply(37, 23, 112).size()));
+    const int memory = memfd_create("test", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    ASSERT_GE(memory, 0);
+    ASSERT_EQ(ftruncate(memory, 112 * 23), 0);
+    auto* writer = static_cast<uchar*>(mmap(nullptr, 112 * 23, PROT_READ | PROT_WRITE, MAP_SHARED, memory, 0));
+    ASSERT_NE(writer, MAP_FAILED);
+    writer[0] = 7;
+    EXPECT_TRUE(decoder::MapPicture(memory, reply).isNull()) << "mapped while another mapping can write it";
+    munmap(writer, 112 * 23);
+
+    QImage picture = decoder::MapPicture(memory, reply);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.constScanLine(0)[0], 7);
+    EXPECT_EQ(mmap(nullptr, 112 * 23, PROT_READ | PROT_WRITE, MAP_SHARED, memory, 0), MAP_FAILED);
+    const char byte = 9;
+    EXPECT_LT(pwrite(memory, &byte, 1, 0), 0);
+    picture.scanLine(0)[0] = 8;  // the program's copy
+    char stored = 0;
+    ASSERT_EQ(pread(memory, &stored, 1, 0), 1);
+    EXPECT_EQ(stored, 7);
+    close(memory);
 }
 
 // The layers in force are said in words; on this system's kernel all three are taken.
