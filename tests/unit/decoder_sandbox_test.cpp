@@ -16,6 +16,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <netinet/in.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -120,7 +121,8 @@ TEST_F(DecoderSandbox, EveryAttackFails)
 }
 
 // A decoder that keeps writing into the memory it handed back: the picture the program gets, if
-// any, never changes.
+// any, never changes once the program has it (what the decoder wrote before it was stopped is
+// what the picture shows).
 TEST_F(DecoderSandbox, HandedBackPictureCannotChange)
 {
     const QString file = Path(QStringLiteral("attack-memory.bmp"));
@@ -134,10 +136,11 @@ TEST_F(DecoderSandbox, HandedBackPictureCannotChange)
             continue;  // refused: the memory could not be sealed while the decoder held it
         }
         ASSERT_EQ(picture.size(), QSize(8, 8));
+        const QImage first = picture.copy();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width() * 3; ++x)
-                ASSERT_EQ(picture.constScanLine(y)[x], 0x40) << "row " << y;
+            ASSERT_EQ(std::memcmp(picture.constScanLine(y), first.constScanLine(y), size_t(picture.width()) * 3), 0)
+                << "row " << y << " changed";
     }
 }
 
