@@ -5,6 +5,7 @@
 // memory (a pasted picture) are decoded in a decoder too.
 #include "formats_support.h"
 #include "files/decoder/decoder_process.h"
+#include "files/decoder/decoder_protocol.h"
 #include "files/decoder/load_isolated.h"
 #include "files/decoder/pasted.h"
 
@@ -15,7 +16,9 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <netinet/in.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -118,7 +121,8 @@ TEST_F(DecoderSandbox, EveryAttackFails)
 }
 
 // A decoder that keeps writing into the memory it handed back: the picture the program gets, if
-// any, never changes.
+// any, never changes once the program has it (what the decoder wrote before it was stopped is
+// what the picture shows).
 TEST_F(DecoderSandbox, HandedBackPictureCannotChange)
 {
     const QString file = Path(QStringLiteral("attack-memory.bmp"));
@@ -132,11 +136,41 @@ TEST_F(DecoderSandbox, HandedBackPictureCannotChange)
             continue;  // refused: the memory could not be sealed while the decoder held it
         }
         ASSERT_EQ(picture.size(), QSize(8, 8));
+        const QImage first = picture.copy();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width() * 3; ++x)
-                ASSERT_EQ(picture.constScanLine(y)[x], 0x40) << "row " << y;
+            ASSERT_EQ(std::memcmp(picture.constScanLine(y), first.constScanLine(y), size_t(picture.width()) * 3), 0)
+                << "row " << y << " changed";
     }
+}
+
+// The memory of a picture reply is mapped only once nobody can write it any more: refused while
+// someone still has it mapped for writing; sealed afterwards, so that neither a new writable
+// mapping nor a write gets through, and the program's own changes stay its own.
+TEST(DecoderMemory, MappedOnlyWhenNobodyCanWriteIt)
+{
+    const decoder::Reply reply = *decoder::ParseReply(decoder::EncodePictureReply(37, 23, 112).constData(),
+                                                      size_t(decoder::EncodePictureReply(37, 23, 112).size()));
+    const int memory = memfd_create("test", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    ASSERT_GE(memory, 0);
+    ASSERT_EQ(ftruncate(memory, 112 * 23), 0);
+    auto* writer = static_cast<uchar*>(mmap(nullptr, 112 * 23, PROT_READ | PROT_WRITE, MAP_SHARED, memory, 0));
+    ASSERT_NE(writer, MAP_FAILED);
+    writer[0] = 7;
+    EXPECT_TRUE(decoder::MapPicture(memory, reply).isNull()) << "mapped while another mapping can write it";
+    munmap(writer, 112 * 23);
+
+    QImage picture = decoder::MapPicture(memory, reply);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.constScanLine(0)[0], 7);
+    EXPECT_EQ(mmap(nullptr, 112 * 23, PROT_READ | PROT_WRITE, MAP_SHARED, memory, 0), MAP_FAILED);
+    const char byte = 9;
+    EXPECT_LT(pwrite(memory, &byte, 1, 0), 0);
+    picture.scanLine(0)[0] = 8;  // the program's copy
+    char stored = 0;
+    ASSERT_EQ(pread(memory, &stored, 1, 0), 1);
+    EXPECT_EQ(stored, 7);
+    close(memory);
 }
 
 // The layers in force are said in words; on this system's kernel all three are taken.

@@ -5,7 +5,8 @@
 // shared memory. One decoder is kept started ahead, waiting for its job, so that opening a picture
 // does not wait for a program to start; it is replaced after every use. It also prepares, while it
 // waits, the shared memory for a picture as large as the last one opened, which the reader then
-// decodes into directly.
+// decodes into directly. Every decoder is confined (see sandbox.h), dies with the program and is
+// started with an environment of its own.
 #pragma once
 
 #include "files/decoder/load_isolated.h"
