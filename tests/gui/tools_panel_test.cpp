@@ -10,10 +10,11 @@ using namespace pf;
 TEST_F(GuiTest, PanelWidgetsCarryTheirRowsNames)
 {
     const auto named = [&](const char* name) { return toolsPanel->findChild<QWidget*>(QString::fromUtf8(name)); };
+    const QImage blank = Glyph(QStringLiteral("no such glyph")).toImage();
     for (const ToolRow& t : AllTools()) {
         EXPECT_EQ(named(t.button.name), toolsPanel->button(t.id)) << t.cliName;
         EXPECT_EQ(toolsPanel->button(t.id)->toolTip(), QString::fromUtf8(t.button.tip)) << t.cliName;
-        EXPECT_FALSE(Glyph(QString::fromUtf8(t.button.glyph)).isNull()) << t.cliName << ": no glyph " << t.button.glyph;
+        EXPECT_NE(Glyph(QString::fromUtf8(t.button.glyph)).toImage(), blank) << t.cliName << ": no glyph " << t.button.glyph;
     }
     for (const ParamSpec& p : AllParams()) {
         EXPECT_EQ(named(p.slider), toolsPanel->slider(p.id)) << p.slider;
