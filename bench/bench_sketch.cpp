@@ -31,23 +31,23 @@ void CountPixels(benchmark::State& state, const QImage& p)
     state.SetItemsProcessed(int64_t(state.iterations()) * p.width() * p.height());
 }
 
-void BM_picsobel(benchmark::State& state)
+void BM_EdgeMap(benchmark::State& state)
 {
     const QImage& photo = Photo();
     for (auto _ : state)
         benchmark::DoNotOptimize(pf::EdgeMap(photo));
     CountPixels(state, photo);
 }
-BENCHMARK(BM_picsobel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EdgeMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_twovalue(benchmark::State& state)
+void BM_PenDrawing(benchmark::State& state)
 {
     const QImage& edges = EdgeMap();
     for (auto _ : state)
         benchmark::DoNotOptimize(pf::PenDrawing(edges, 150));
     CountPixels(state, edges);
 }
-BENCHMARK(BM_twovalue)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PenDrawing)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_pencil(benchmark::State& state)
 {

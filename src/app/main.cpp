@@ -1,5 +1,5 @@
 #include "files/decoder/decoder_process.h"
-#include "ui/forms.h"
+#include "ui/root/editor_windows.h"
 #include "ui/main/file_commands.h"
 #include "ui/messages.h"
 

@@ -6,7 +6,7 @@
 #include "picture/picture.h"
 #include "tools/tool_settings.h"
 #include "ui/about/about.h"
-#include "ui/forms.h"
+#include "ui/root/editor_windows.h"
 #include "ui/image_size/picture_size_dialog.h"
 #include "ui/jobs.h"
 #include "ui/main/edit_commands.h"

@@ -1,4 +1,4 @@
-#include "ui/forms.h"
+#include "ui/root/editor_windows.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ui/forms.h"
+#include "ui/root/editor_windows.h"
 
 #include "editor/document.h"
 #include "editor/recovery.h"
