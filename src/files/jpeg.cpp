@@ -85,6 +85,10 @@ PictureProblem ProblemOf(int code)
 // again, so a file of a few thousand small scans keeps the decoder busy for seconds while its
 // bytes are few; the encoders' own scripts use at most a few dozen.
 constexpr int kMostScans = 256;
+// Every scan goes over the whole picture, so the work grows with the scans times the pixels: a
+// large picture may hold fewer scans, for at most about a second of decoding. (Encoders' scripts
+// of ten or so scans stay far below it at every allowed size.)
+constexpr int64_t kMostScanPixels = int64_t(kMostScans) * 4096 * 4096;
 
 // The scans of the file, counted by walking its markers: the segments with their lengths, and
 // after each start of scan the entropy-coded data up to the next marker (a 0xFF there is followed
@@ -128,6 +132,7 @@ struct Decoder {
     ErrorManager err;
     QImage image;
     std::vector<uint8_t> cmyk;
+    int scans = 0;   // the file's scans, counted before decoding
 
     Decoder()
     {
@@ -171,6 +176,13 @@ bool RunDecoder(Decoder& d, const QByteArray& data, const QString& fileName)
                  static_cast<unsigned long>(data.size()));
     jpeg_read_header(&cinfo, TRUE);
     CheckPictureSize(cinfo.image_width, cinfo.image_height, fileName, kKind);
+    if (cinfo.progressive_mode && int64_t(d.scans) * cinfo.image_width * cinfo.image_height > kMostScanPixels)
+        Fail(PictureProblem::Unsupported, fileName, kKind,
+             QStringLiteral("%1 scans of %2 x %3 pixels; a progressive picture this large may have at most %4")
+                 .arg(d.scans)
+                 .arg(cinfo.image_width)
+                 .arg(cinfo.image_height)
+                 .arg(std::max<int64_t>(1, kMostScanPixels / (int64_t(cinfo.image_width) * cinfo.image_height))));
 
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
@@ -216,6 +228,7 @@ QImage DecodeJpeg(const QByteArray& data, const QString& fileName)
         Fail(PictureProblem::Unsupported, fileName, kKind,
              QStringLiteral("more than %1 scans; a progressive picture may have at most %1").arg(kMostScans));
     Decoder d;
+    d.scans = scans;
     if (!RunDecoder(d, data, fileName)) {
         const QString detail = QString::fromLocal8Bit(d.err.message);
         Fail(ProblemOf(d.err.code), fileName, kKind, detail);

@@ -646,6 +646,20 @@ TEST_F(HostileFiles, ProgressiveJpegScansAreLimited)
         EXPECT_EQ(o.error.problem(), PictureProblem::Unsupported) << o.error.what();
         EXPECT_TRUE(o.error.text().contains(QLatin1String("more than 256 scans"))) << o.error.what();
     }
+    // Fewer scans, but over a large picture: the scans times the pixels are bounded too. The
+    // 128-scan file's frame header made to say 8192 x 8192 is refused before a scan is decoded.
+    QByteArray large = ManyScansJpeg(64, 2);
+    const qsizetype sof = large.indexOf(QByteArray("\xFF\xC2", 2));
+    ASSERT_GT(sof, 0);
+    for (const int at : {5, 7}) {   // height, then width, big-endian
+        large[sof + at] = char(0x20);
+        large[sof + at + 1] = char(0x00);
+    }
+    const QString path = Write(QStringLiteral("large-scans.jpg"), large);
+    const Outcome o = LoadCapturingStderr(path);
+    EXPECT_TRUE(OneClearLine(o, path));
+    EXPECT_EQ(o.error.problem(), PictureProblem::Unsupported) << o.error.what();
+    EXPECT_TRUE(o.error.text().contains(QLatin1String("128 scans of 8192 x 8192 pixels"))) << o.error.what();
 }
 
 // A sparse file of 2.2 GB is judged by its first bytes, never read in full: with a small
