@@ -449,10 +449,7 @@ int64_t FileBytesToRead(int fd, int64_t fileBytes, PictureType type, const QStri
     return std::min(formats::MaxFileBytes() + 1, std::max<int64_t>(b.bytes, n));
 }
 
-namespace {
-
-// What a name that is not a plain file names, for the message; empty for a plain file.
-QString NotAFile(mode_t mode)
+QString formats::NotAFile(mode_t mode)
 {
     if (S_ISREG(mode))
         return QString();
@@ -467,12 +464,17 @@ QString NotAFile(mode_t mode)
     return QStringLiteral("it is not a file");
 }
 
-QString SystemError(int error)
+QString formats::SystemError(int error)
 {
     if (error == EACCES || error == EPERM)
         return QStringLiteral("permission is denied");
     return QString::fromLocal8Bit(std::strerror(error));
 }
+
+namespace {
+
+using formats::NotAFile;
+using formats::SystemError;
 
 struct FileCloser {
     int fd;

@@ -4,6 +4,7 @@
 #include "files/formats.h"
 
 #include <QIODevice>
+#include <sys/types.h>
 #include <QRectF>
 #include <atomic>
 #include <cstdint>
@@ -12,6 +13,12 @@
 #include <vector>
 
 namespace pf::formats {
+
+// What a name that is not a plain file names, for a message ("it is a folder"...); empty for a
+// plain file.
+QString NotAFile(mode_t mode);
+// A system error number in the user's words.
+QString SystemError(int error);
 
 // Throws PictureError with a message naming the file, the kind of file and the problem.
 // kind is the format's name as shown to the user ("JPEG", "BMP", ...); detail may be empty.

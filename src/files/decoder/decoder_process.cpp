@@ -481,28 +481,8 @@ QImage Decode(int fd, const QString& shownName, PictureType type, const LoadCanc
     return picture;
 }
 
-// What a name that is not a plain file names, in LoadPicture's words; empty for a plain file.
-QString NotAFile(mode_t mode)
-{
-    if (S_ISREG(mode))
-        return QString();
-    if (S_ISDIR(mode))
-        return QStringLiteral("it is a folder");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("it is a device, not a file");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("it is a pipe, not a file");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("it is a socket, not a file");
-    return QStringLiteral("it is not a file");
-}
-
-QString SystemError(int error)
-{
-    if (error == EACCES || error == EPERM)
-        return QStringLiteral("permission is denied");
-    return QString::fromLocal8Bit(strerror(error));
-}
+using formats::NotAFile;
+using formats::SystemError;
 
 // The error for a file that is not handed to a decoder, in LoadPicture's words, which refuses
 // all these before reading anything: a missing file, an unknown type, a folder, a device, a
