@@ -117,7 +117,7 @@ a depth may also be 0, as the spiral page's depth slider is at radii of 25 and b
         std::string optional;
         for (const auto& id : t.params)
             if (id) {
-                const ParamSpec& p = Param(*id);
+                const ParamRow& p = Param(*id);
                 optional += optional.empty() ? std::string("[") + p.cliLetter : std::string(" [") + p.cliLetter;
                 if (!defaults.empty())
                     defaults += "; ";
@@ -143,7 +143,7 @@ a depth may also be 0, as the spiral page's depth slider is at radii of 25 and b
         if (*c.syntax)
             syntax += std::string(" ") + c.syntax;
         if (c.option) {
-            const ParamSpec& p = Param(*c.option);
+            const ParamRow& p = Param(*c.option);
             syntax += std::string(" [") + p.cliLetter + "]";
             defaults = std::string(p.cliLetter) + " " + std::to_string(p.def) + " (" + std::to_string(p.min) + " to "
                        + std::to_string(p.max) + ")";
@@ -171,7 +171,7 @@ namespace {
 // The value of a tool's parameter given on the command line, checked against what the editor's
 // slider can give (the sliders' ranges are not enforced for sizes in screen pixels: any size the
 // warps take is accepted; a depth may be 0).
-int ParamValue(const std::string& step, const ParamSpec& p, long long v)
+int ParamValue(const std::string& step, const ParamRow& p, long long v)
 {
     const std::string what = p.cliName;
     if (!p.zoomed) {
@@ -215,7 +215,7 @@ void RunToolStep(const ToolRow& t, Args& args, Document& doc, double zoom, std::
     for (size_t i = 0; i < t.params.size(); ++i) {
         if (!t.params[i])
             continue;
-        const ParamSpec& p = Param(*t.params[i]);
+        const ParamRow& p = Param(*t.params[i]);
         int v = p.def;
         if (reading && args.nextIsNumber()) {
             v = ParamValue(step, p, args.number(step, p.cliName));
@@ -263,7 +263,7 @@ void RunCommandStep(const CommandRow& c, Args& args, Document& doc, double zoom,
                                                     : args.positive(step, c.args[size_t(i)].word);
     int option = c.option ? Param(*c.option).def : 0;
     if (c.option && args.nextIsNumber()) {
-        const ParamSpec& p = Param(*c.option);
+        const ParamRow& p = Param(*c.option);
         option = ParamValue(step, p, args.number(step, p.cliName));
     }
     std::string text = step;

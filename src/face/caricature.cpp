@@ -31,7 +31,7 @@ std::string CaricatureStep::cliText() const
 
 std::vector<CaricatureStep> PlanCaricature(const std::vector<Face>& faces, int strength, double zoomPercent)
 {
-    const ParamSpec& range = Param(ParamId::CaricatureStrength);
+    const ParamRow& range = Param(ParamId::CaricatureStrength);
     if (strength < range.min || strength > range.max)
         throw std::invalid_argument("the caricature's strength must be 1 to 100, not " + std::to_string(strength));
     // k: 0.02 (a hint) .. 1 (the default) .. 2 (wild). Radii grow a little with it, depths a lot

@@ -4,7 +4,7 @@ namespace pf {
 
 ToolSettings::ToolSettings(QObject* parent) : QObject(parent)
 {
-    for (const ParamSpec& p : AllParams())
+    for (const ParamRow& p : AllParams())
         values_[size_t(p.id)] = p.def;
 }
 

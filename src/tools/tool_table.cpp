@@ -87,7 +87,7 @@ constexpr auto D = ToolPage::Distort;
 constexpr auto S = ToolPage::Spiral;
 constexpr auto K = ToolPage::Sketch;
 
-constexpr ParamSpec kParams[] = {
+constexpr ParamRow kParams[] = {
     {.id = P::DistortRadius, .cliName = "radius", .cliLetter = "R", .page = D, .caption = "半径", .min = 10, .max = 500,
      .def = 50, .zoomed = true, .slider = "TrackBar1", .sliderPlace = {32, 112, 161, 17}, .captionLabel = "Label3",
      .captionPlace = {8, 117}, .numberLabel = "Label2", .numberPlace = {192, 117}, .progressPerUnit = 4, .order = 7},
@@ -177,21 +177,21 @@ const ToolRow kTools[] = {
      {P::EraserThickness, std::nullopt}, false, ApplyEraser, nullptr, "one white eraser spot"},
 };
 
-constexpr ShapeSpec kShapes[] = {
+constexpr ShapeRow kShapes[] = {
     {0, D, "RadioButton1", "球形", {8, 16, 81, 17}, true, 1},
     {1, D, "RadioButton2", "垂直", {8, 40, 81, 17}, false, 2},
     {2, D, "RadioButton3", "水平", {8, 64, 81, 17}, false, 3},
 };
 
-constexpr FrameSpec kFrames[] = {
+constexpr FrameRow kFrames[] = {
     {D, "Panel1", {112, 16, 97, 65}, 4},
 };
 
-constexpr NoteSpec kNotes[] = {
+constexpr NoteRow kNotes[] = {
     {K, "Label10", "  == 后续描画 ==    ", {12, 120}, true, 5},
 };
 
-constexpr PageSpec kPages[] = {
+constexpr PageRow kPages[] = {
     {D, "扭曲", T::Expand, true},
     {S, "螺旋", T::TwistRight, true},
     {K, "素描", T::RedEye, false},
@@ -211,18 +211,18 @@ constexpr CommandRow kCommands[] = {
 
 }  // namespace
 
-int ParamSpec::followMin(int R) const { return Round(R / minOver); }
-int ParamSpec::followMax(int R) const { return Round(R / maxOver); }
-int ParamSpec::followPosition(int R) const { return Round(R / posOver); }
+int ParamRow::followMin(int R) const { return Round(R / minOver); }
+int ParamRow::followMax(int R) const { return Round(R / maxOver); }
+int ParamRow::followPosition(int R) const { return Round(R / posOver); }
 
-int ParamSpec::shownNumber(int value) const { return percentOf ? Round(value * 100 / double(percentOf)) : value; }
+int ParamRow::shownNumber(int value) const { return percentOf ? Round(value * 100 / double(percentOf)) : value; }
 
 std::span<const ToolRow> AllTools() { return kTools; }
-std::span<const ParamSpec> AllParams() { return kParams; }
-std::span<const ShapeSpec> AllShapes() { return kShapes; }
-std::span<const FrameSpec> AllFrames() { return kFrames; }
-std::span<const NoteSpec> AllNotes() { return kNotes; }
-std::span<const PageSpec> AllPages() { return kPages; }
+std::span<const ParamRow> AllParams() { return kParams; }
+std::span<const ShapeRow> AllShapes() { return kShapes; }
+std::span<const FrameRow> AllFrames() { return kFrames; }
+std::span<const NoteRow> AllNotes() { return kNotes; }
+std::span<const PageRow> AllPages() { return kPages; }
 std::span<const CommandRow> AllCommands() { return kCommands; }
 
 const ToolRow& Tool(ToolId id)
@@ -233,11 +233,11 @@ const ToolRow& Tool(ToolId id)
     throw std::logic_error("no such tool");
 }
 
-const ParamSpec& Param(ParamId id) { return kParams[std::size_t(id)]; }
+const ParamRow& Param(ParamId id) { return kParams[std::size_t(id)]; }
 
-const PageSpec& Page(ToolPage page)
+const PageRow& Page(ToolPage page)
 {
-    for (const PageSpec& p : kPages)
+    for (const PageRow& p : kPages)
         if (p.page == page)
             return p;
     throw std::logic_error("no such page");
@@ -296,7 +296,7 @@ void EnterPage(Document& doc, ToolPage page)
         doc.makeEdgeMap();
 }
 
-int WorkingValue(const ParamSpec& p, int value, double zoomPercent)
+int WorkingValue(const ParamRow& p, int value, double zoomPercent)
 {
     return p.zoomed ? ToPicture(value, zoomPercent) : value;
 }

@@ -59,7 +59,7 @@ enum class Shown {
 };
 
 // A parameter: a slider of the tools panel, shared by the tools of its page that use it.
-struct ParamSpec {
+struct ParamRow {
     ParamId id;
     const char* cliName;     // "radius", "depth", ...: pullface-cli's word in messages
     const char* cliLetter;   // "R", "D", ...: its place holder in pullface-cli's help
@@ -110,7 +110,7 @@ struct ToolCall {
 // chosen among by the shape buttons) carry the same one.
 struct ToolButton {
     const char* name;          // its object name: "SpeedButton1"
-    const char* parent;        // the frame it sits in (a FrameSpec's name), or null: the page
+    const char* parent;        // the frame it sits in (a FrameRow's name), or null: the page
     Place place;
     const char* glyph;         // its picture (ui/glyphs)
     const char* tip;           // its tooltip
@@ -128,7 +128,7 @@ struct ToolRow {
     ToolPage page;
     PointerProtocol pointer;
     ToolButton button;
-    int shape;                 // the shape button (ShapeSpec) that chooses it along with its button; else -1
+    int shape;                 // the shape button (ShapeRow) that chooses it along with its button; else -1
     std::array<std::optional<ParamId>, kToolParams> params;
     // The panel's progress bar is finished before the picture takes the result (else after).
     bool progressFirst;
@@ -145,7 +145,7 @@ struct ToolRow {
 
 // A shape button of the distort page (a radio button): it chooses, with the pressed tool button,
 // the tools of its shape.
-struct ShapeSpec {
+struct ShapeRow {
     int shape;
     ToolPage page;
     const char* name;          // object name: "RadioButton1"
@@ -157,13 +157,13 @@ struct ShapeSpec {
 
 // A framed panel of a page holding tool buttons (each frame is a button group of its own), or a
 // label on a page that belongs to no slider.
-struct FrameSpec {
+struct FrameRow {
     ToolPage page;
     const char* name;
     Place place;
     int order;
 };
-struct NoteSpec {
+struct NoteRow {
     ToolPage page;
     const char* name;
     const char* text;
@@ -175,7 +175,7 @@ struct NoteSpec {
 // A page of the panel: its tab's caption, the tool it starts with, and whether entering it
 // presses that tool's button (and shape button) again and sets the progress bar's range. The
 // sketch page keeps its buttons as they were left.
-struct PageSpec {
+struct PageRow {
     ToolPage page;
     const char* caption;
     ToolId first;
@@ -206,15 +206,15 @@ struct CommandRow {
 };
 
 std::span<const ToolRow> AllTools();
-std::span<const ParamSpec> AllParams();
-std::span<const ShapeSpec> AllShapes();
-std::span<const FrameSpec> AllFrames();
-std::span<const NoteSpec> AllNotes();
-std::span<const PageSpec> AllPages();
+std::span<const ParamRow> AllParams();
+std::span<const ShapeRow> AllShapes();
+std::span<const FrameRow> AllFrames();
+std::span<const NoteRow> AllNotes();
+std::span<const PageRow> AllPages();
 std::span<const CommandRow> AllCommands();
 const ToolRow& Tool(ToolId id);
-const ParamSpec& Param(ParamId id);
-const PageSpec& Page(ToolPage page);
+const ParamRow& Param(ParamId id);
+const PageRow& Page(ToolPage page);
 const CommandRow& CommandRowOf(CommandId id);
 // The tool of a pullface-cli step; null when there is none of that name.
 const ToolRow* ToolByCliName(std::string_view name);
@@ -233,6 +233,6 @@ bool Uses(const ToolRow& tool, ParamId param);
 void EnterPage(Document& doc, ToolPage page);
 
 // The value a parameter works with at the zoom (picture pixels for zoomed ones).
-int WorkingValue(const ParamSpec& p, int value, double zoomPercent);
+int WorkingValue(const ParamRow& p, int value, double zoomPercent);
 
 }  // namespace pf

@@ -16,12 +16,12 @@ TEST_F(GuiTest, PanelWidgetsCarryTheirRowsNames)
         EXPECT_EQ(toolsPanel->button(t.id)->toolTip(), QString::fromUtf8(t.button.tip)) << t.cliName;
         EXPECT_NE(Glyph(QString::fromUtf8(t.button.glyph)).toImage(), blank) << t.cliName << ": no glyph " << t.button.glyph;
     }
-    for (const ParamSpec& p : AllParams()) {
+    for (const ParamRow& p : AllParams()) {
         EXPECT_EQ(named(p.slider), toolsPanel->slider(p.id)) << p.slider;
         EXPECT_EQ(named(p.captionLabel), toolsPanel->captionLabel(p.id)) << p.slider;
         EXPECT_EQ(p.numberLabel ? named(p.numberLabel) : nullptr, toolsPanel->numberLabel(p.id)) << p.slider;
     }
-    for (const ShapeSpec& s : AllShapes())
+    for (const ShapeRow& s : AllShapes())
         EXPECT_EQ(named(s.name), toolsPanel->shapeButton(s.shape)) << s.name;
     for (const CommandRow& c : AllCommands())
         if (c.button) {

@@ -102,7 +102,7 @@ TEST(ToolTable, RowsAndParametersAreConsistent)
         EXPECT_EQ(&Tool(t.id), &t);
         for (const auto& id : t.params)
             if (id) {
-                const ParamSpec& p = Param(*id);
+                const ParamRow& p = Param(*id);
                 EXPECT_EQ(p.page, t.page) << t.cliName;
                 EXPECT_LE(p.min, p.def);
                 EXPECT_LE(p.def, p.max);

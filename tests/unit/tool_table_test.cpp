@@ -65,12 +65,12 @@ TEST(ToolTable, PanelRowsAreWholeAndUnambiguous)
         EXPECT_EQ(ToolOfButton(t.button.name, t.shape), t.id) << t.cliName;
         if (t.button.parent) {
             bool framed = false;
-            for (const FrameSpec& f : AllFrames())
+            for (const FrameRow& f : AllFrames())
                 framed |= std::string(f.name) == t.button.parent && f.page == t.page;
             EXPECT_TRUE(framed) << t.cliName << " sits in " << t.button.parent;
         }
     }
-    for (const ParamSpec& p : AllParams()) {
+    for (const ParamRow& p : AllParams()) {
         name(p.slider, p.cliName);
         name(p.captionLabel, p.cliName);
         if (p.numberLabel)
@@ -81,11 +81,11 @@ TEST(ToolTable, PanelRowsAreWholeAndUnambiguous)
             EXPECT_EQ(Param(*p.follows).page, p.page) << p.cliName;
         }
     }
-    for (const ShapeSpec& s : AllShapes())
+    for (const ShapeRow& s : AllShapes())
         name(s.name, s.caption);
-    for (const FrameSpec& f : AllFrames())
+    for (const FrameRow& f : AllFrames())
         name(f.name, f.name);
-    for (const NoteSpec& n : AllNotes())
+    for (const NoteRow& n : AllNotes())
         name(n.name, n.text);
     for (const CommandRow& c : AllCommands()) {
         EXPECT_EQ(ToolByCliName(c.cliName), nullptr) << c.cliName;
@@ -94,6 +94,6 @@ TEST(ToolTable, PanelRowsAreWholeAndUnambiguous)
         if (c.button)
             name(c.button, c.cliName);
     }
-    for (const PageSpec& p : AllPages())
+    for (const PageRow& p : AllPages())
         EXPECT_EQ(Tool(p.first).page, p.page);
 }

@@ -51,12 +51,12 @@ ToolsPanel::ToolsPanel(Document* document, ToolSettings* tools, Jobs* jobs, QWid
     pages_->setObjectName("TabbedNotebook1");
     pages_->setGeometry(0, 0, 228, 250);
     std::vector<QWidget*> pageWidgets;
-    for (const PageSpec& p : AllPages()) {
+    for (const PageRow& p : AllPages()) {
         auto* page = new QWidget;
         page->setObjectName(QStringLiteral("page%1").arg(int(p.page)));
         pageWidgets.push_back(page);
     }
-    for (const PageSpec& p : AllPages())
+    for (const PageRow& p : AllPages())
         pages_->addTab(pageWidgets[size_t(p.page)], QString::fromUtf8(p.caption));
     progress_ = new StepProgressBar(this);
     progress_->setObjectName("ProgressBar1");
@@ -65,7 +65,7 @@ ToolsPanel::ToolsPanel(Document* document, ToolSettings* tools, Jobs* jobs, QWid
     progress_->setValue(0);
     progress_->setTextVisible(false);
 
-    for (const PageSpec& p : AllPages())
+    for (const PageRow& p : AllPages())
         buildPage(p.page, pageWidgets[size_t(p.page)]);
 
     connect(pages_, &QTabWidget::currentChanged, this, Guarded(this, &ToolsPanel::pageEntered));
@@ -76,10 +76,10 @@ void ToolsPanel::buildPage(ToolPage page, QWidget* widget)
     // The page's widgets in the order their rows give (the order they are made in, which is
     // their tab order and, where they overlap, their stacking).
     std::vector<std::pair<int, std::function<void()>>> parts;
-    for (const ShapeSpec& s : AllShapes())
+    for (const ShapeRow& s : AllShapes())
         if (s.page == page)
             parts.emplace_back(s.order, [this, &s, widget] { addShape(s, widget); });
-    for (const FrameSpec& fr : AllFrames())
+    for (const FrameRow& fr : AllFrames())
         if (fr.page == page)
             parts.emplace_back(fr.order, [this, &fr, widget] {
                 auto* frame = new QFrame(widget);
@@ -95,10 +95,10 @@ void ToolsPanel::buildPage(ToolPage page, QWidget* widget)
             made.push_back(t.button.name);
             parts.emplace_back(t.button.order, [this, &t, widget] { addToolButton(t, widget); });
         }
-    for (const ParamSpec& p : AllParams())
+    for (const ParamRow& p : AllParams())
         if (p.page == page)
             parts.emplace_back(p.order, [this, &p, widget] { addParam(p, widget); });
-    for (const NoteSpec& n : AllNotes())
+    for (const NoteRow& n : AllNotes())
         if (n.page == page)
             parts.emplace_back(n.order, [&n, widget] {
                 QLabel* l = MakeLabel(widget, n.name, n.place, QString::fromUtf8(n.text));
@@ -125,7 +125,7 @@ void ToolsPanel::buildPage(ToolPage page, QWidget* widget)
         part.second();
 }
 
-void ToolsPanel::addShape(const ShapeSpec& s, QWidget* page)
+void ToolsPanel::addShape(const ShapeRow& s, QWidget* page)
 {
     auto* r = new QRadioButton(QString::fromUtf8(s.caption), page);
     r->setObjectName(QString::fromUtf8(s.name));
@@ -138,28 +138,28 @@ void ToolsPanel::addShape(const ShapeSpec& s, QWidget* page)
 
 void ToolsPanel::addToolButton(const ToolRow& row, QWidget* page)
 {
-    const ToolButton& spec = row.button;
-    QWidget* parent = spec.parent ? frames_.at(spec.parent) : page;
+    const ToolButton& look = row.button;
+    QWidget* parent = look.parent ? frames_.at(look.parent) : page;
     auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromUtf8(spec.name));
-    SetPlace(b, spec.place);
-    b->setIcon(GlyphIcon(spec.glyph, false));
-    b->setToolTip(QString::fromUtf8(spec.tip));
+    b->setObjectName(QString::fromUtf8(look.name));
+    SetPlace(b, look.place);
+    b->setIcon(GlyphIcon(look.glyph, false));
+    b->setToolTip(QString::fromUtf8(look.tip));
     b->setIconSize(QSize(24, 20));
     b->setAutoRaise(false);
-    if (spec.grouped) {
+    if (look.grouped) {
         QButtonGroup*& group = groups_[parent];
         if (!group)
             group = new QButtonGroup(this);
         b->setCheckable(true);
         group->addButton(b);
-        b->setChecked(spec.pressedAtStart);
+        b->setChecked(look.pressedAtStart);
     }
-    buttons_[spec.name] = b;
+    buttons_[look.name] = b;
     connect(b, &QToolButton::clicked, this, [this, &row] { Guard([&] { toolButtonClicked(row); }); });
 }
 
-void ToolsPanel::addParam(const ParamSpec& p, QWidget* page)
+void ToolsPanel::addParam(const ParamRow& p, QWidget* page)
 {
     ParamWidgets w;
     w.caption = MakeLabel(page, p.captionLabel, p.captionPlace, QString::fromUtf8(p.caption));
@@ -217,7 +217,7 @@ void ToolsPanel::toolButtonClicked(const ToolRow& row)
 
 void ToolsPanel::showParamsOf(const ToolRow& tool)
 {
-    for (const ParamSpec& p : AllParams())
+    for (const ParamRow& p : AllParams())
         if (p.page == tool.page && p.shown != Shown::Always) {
             const bool on = Uses(tool, p.id);
             const ParamWidgets& w = params_.at(p.id);
@@ -230,15 +230,15 @@ void ToolsPanel::showParamsOf(const ToolRow& tool)
 
 void ToolsPanel::sliderMoved(ParamId id)
 {
-    const ParamSpec& spec = Param(id);
+    const ParamRow& param = Param(id);
     const ParamWidgets& w = params_.at(id);
     const int p = w.slider->Position();
     if (w.number)
-        SetLabelNumber(w.number, spec.shownNumber(p));
+        SetLabelNumber(w.number, param.shownNumber(p));
     tools_->setValue(id, p);
     // A depth follows its radius: new range and position (its own change handler runs when
     // its position really changes).
-    for (const ParamSpec& s : AllParams())
+    for (const ParamRow& s : AllParams())
         if (s.follows == id) {
             Slider* depth = slider(s.id);
             depth->SetMax(s.followMax(p));
@@ -246,8 +246,8 @@ void ToolsPanel::sliderMoved(ParamId id)
             depth->SetPosition(s.followPosition(p));
             tools_->setValue(s.id, depth->Position());
         }
-    if (spec.progressPerUnit)
-        progress_->SetMax(spec.progressPerUnit * ToPicture(p, doc_->zoomPercent()));
+    if (param.progressPerUnit)
+        progress_->SetMax(param.progressPerUnit * ToPicture(p, doc_->zoomPercent()));
 }
 
 void ToolsPanel::pageEntered(int index)
@@ -270,20 +270,20 @@ void ToolsPanel::pageEntered(int index)
         job.done = [this, edges] { doc_->edgeMap = std::move(*edges); };
         jobs_->start(std::move(job));
     });
-    const PageSpec& spec = Page(page);
-    if (spec.entryPressesFirst) {
+    const PageRow& entered = Page(page);
+    if (entered.entryPressesFirst) {
         // The page starts again with its first tool pressed, and the progress range of its
         // radius in screen pixels.
-        const ToolRow& first = Tool(spec.first);
+        const ToolRow& first = Tool(entered.first);
         button(first.id)->setChecked(true);
         if (first.shape >= 0)
             shapeButton(first.shape)->setChecked(true);
-        for (const ParamSpec& p : AllParams())
+        for (const ParamRow& p : AllParams())
             if (p.page == page && p.progressPerUnit)
                 progress_->SetMax(p.progressPerUnit * slider(p.id)->Position());
         showParamsOf(first);
     }
-    choose(spec.first);
+    choose(entered.first);
 }
 
 void ToolsPanel::ShowFirstPage() { pages_->setCurrentIndex(int(ToolPage::Distort)); }

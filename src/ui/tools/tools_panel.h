@@ -64,8 +64,8 @@ private:
     };
     void buildPage(ToolPage page, QWidget* widget);
     void addToolButton(const ToolRow& row, QWidget* page);
-    void addParam(const ParamSpec& p, QWidget* page);
-    void addShape(const ShapeSpec& s, QWidget* page);
+    void addParam(const ParamRow& p, QWidget* page);
+    void addShape(const ShapeRow& s, QWidget* page);
 
     // A tool button was clicked: it chooses its tool (with the checked shape), shows the sliders
     // that tool uses, and a drawing button applies its tool.
