@@ -75,9 +75,24 @@ QImage DibSource(const QImage& picture, const char* what)
     return source;
 }
 
-// File header: type, file size, two reserved words, where the pixels start. Information header:
-// its size, width, height (positive: bottom-up), one plane, 24 bits, no compression, the pixels'
-// bytes, the resolution in pixels a metre, no colour table.
+void PutDibHeader(QByteArray& out, int width, int height, uint32_t imageBytes, uint32_t pixelsPerMetreX,
+                  uint32_t pixelsPerMetreY)
+{
+    Put32(out, 40);
+    Put32(out, uint32_t(width));
+    Put32(out, uint32_t(height));   // positive: bottom-up
+    Put16(out, 1);
+    Put16(out, 24);
+    Put32(out, 0);
+    Put32(out, imageBytes);
+    Put32(out, pixelsPerMetreX);
+    Put32(out, pixelsPerMetreY);
+    Put32(out, 0);
+    Put32(out, 0);
+}
+
+// File header: type, file size, two reserved words, where the pixels start; then the DIB's
+// information header.
 DibFile BitmapFile(const QImage& picture)
 {
     const QImage source = DibSource(picture, "bitmap file");
@@ -93,17 +108,8 @@ DibFile BitmapFile(const QImage& picture)
     Put16(out, 0);
     Put16(out, 0);
     Put32(out, kHeaders);
-    Put32(out, 40);
-    Put32(out, uint32_t(width));
-    Put32(out, uint32_t(height));
-    Put16(out, 1);
-    Put16(out, 24);
-    Put32(out, 0);
-    Put32(out, imageBytes);
-    Put32(out, uint32_t(std::max(0, source.dotsPerMeterX())));
-    Put32(out, uint32_t(std::max(0, source.dotsPerMeterY())));
-    Put32(out, 0);
-    Put32(out, 0);
+    PutDibHeader(out, width, height, imageBytes, uint32_t(std::max(0, source.dotsPerMeterX())),
+                 uint32_t(std::max(0, source.dotsPerMeterY())));
     return f;
 }
 

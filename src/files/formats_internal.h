@@ -112,6 +112,11 @@ inline size_t DibRowBytes(int width) { return (size_t(width) * 3 + 3) & ~size_t(
 void WriteDibRows(const QImage& picture, int first, int count, uint8_t* dst);
 
 // A file that is a head, the picture as a 24-bit bottom-up DIB's rows, and a tail: BMP and WMF.
+// A 24-bit bottom-up DIB's information header: its size (40), width, height, one plane, 24 bits,
+// no compression, the pixels' bytes, the resolution in pixels a metre, no colour table.
+void PutDibHeader(QByteArray& out, int width, int height, uint32_t imageBytes, uint32_t pixelsPerMetreX,
+                  uint32_t pixelsPerMetreY);
+
 struct DibFile {
     QByteArray head;
     QImage picture;   // in PictureFormat

@@ -66,17 +66,7 @@ DibFile MetafileFile(const QImage& picture)
     Put16(out, uint16_t(width));
     Put16(out, 0);
     Put16(out, 0);
-    Put32(out, 40);
-    Put32(out, uint32_t(width));
-    Put32(out, uint32_t(height));
-    Put16(out, 1);
-    Put16(out, 24);
-    Put32(out, 0);
-    Put32(out, imageBytes);
-    Put32(out, 3780);  // 96 dpi in pixels a metre
-    Put32(out, 3780);
-    Put32(out, 0);
-    Put32(out, 0);
+    PutDibHeader(out, width, height, imageBytes, 3780, 3780);   // 96 dpi in pixels a metre
 
     // The DIB's rows, then the EOF record.
     Put32(f.tail, 3);
