@@ -2,6 +2,7 @@
 // in-process reader, and a decoder that hangs, crashes or runs out of memory costs the caller
 // nothing but a clear error (no hang, no left-over process or descriptor).
 #include "case_names.h"
+#include "decoder_fixture.h"
 #include "formats_support.h"
 #include "files/decoder/decoder_process.h"
 #include "files/decoder/load_isolated.h"
@@ -26,24 +27,7 @@ using pf::test::TestData;
 
 namespace {
 
-// Points the program at the decoder built here (the tests do not run next to it) or at the one
-// that misbehaves on request, and puts the limits back afterwards.
-class DecoderProcess : public ::testing::Test {
-protected:
-    void SetUp() override { UseDecoder(PULLFACE_DECODER_PATH); }
-    void TearDown() override
-    {
-        decoder::SetLimits(decoder::Limits());
-        decoder::StopWarmDecoder();
-    }
-    static void UseDecoder(const char* program)
-    {
-        decoder::StopWarmDecoder();
-        qputenv("PULLFACE_DECODER", program);
-    }
-    QString Path(const QString& name) const { return dir.filePath(name); }
-    QTemporaryDir dir;
-};
+class DecoderProcess : public pf::test::DecoderFixture {};
 
 // The error a load throws; a PictureError with problem WriteFailed (never thrown by a load) when
 // it throws none.

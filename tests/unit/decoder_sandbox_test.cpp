@@ -3,6 +3,7 @@
 // user's files, reach the network, touch the program (tracing, memory, signals, the picture it
 // mapped) or start anything; what it hands back can't change afterwards; untrusted bytes from
 // memory (a pasted picture) are decoded in a decoder too.
+#include "decoder_fixture.h"
 #include "formats_support.h"
 #include "files/decoder/decoder_process.h"
 #include "files/decoder/decoder_protocol.h"
@@ -31,22 +32,7 @@ using pf::test::TestData;
 
 namespace {
 
-class DecoderSandbox : public ::testing::Test {
-protected:
-    void SetUp() override { UseDecoder(PULLFACE_DECODER_PATH); }
-    void TearDown() override
-    {
-        decoder::StopWarmDecoder();
-        qputenv("PULLFACE_DECODER", PULLFACE_DECODER_PATH);
-    }
-    static void UseDecoder(const char* program)
-    {
-        decoder::StopWarmDecoder();
-        qputenv("PULLFACE_DECODER", program);
-    }
-    QString Path(const QString& name) const { return dir.filePath(name); }
-    QTemporaryDir dir;
-};
+class DecoderSandbox : public pf::test::DecoderFixture {};
 
 QString ErrorText(const QString& file)
 {
