@@ -152,7 +152,7 @@ void Recovery::write()
         try {
             failure = WriteFiles(snapshot, fileName, picture, name);
         } catch (const std::exception&) {   // out of memory: there is a next time
-            failure = QStringLiteral("Cannot keep a recovery copy of the picture: not enough memory.");
+            failure = tr("Cannot keep a recovery copy of the picture: not enough memory.");
         }
         QMetaObject::invokeMethod(this, [this, failure] { writeEnded(failure); }, Qt::QueuedConnection);
     });
@@ -168,7 +168,7 @@ void Recovery::writeEnded(const QString& failure)
         touched();
     // A failure is said once, until a write succeeds again; the writes go on being tried.
     if (!ok && !failureSaid_)
-        emit writeFailed(QStringLiteral("No recovery copy of the picture could be written. ") + failure);
+        emit writeFailed(tr("No recovery copy of the picture could be written. %1").arg(failure));
     failureSaid_ = !ok;
     emit written(ok);
 }

@@ -29,14 +29,14 @@ exit $status)";
 QString HelperFailure(const QString& helper, const QString& program, int exitCode, bool crashed)
 {
     if (crashed || exitCode > 128)   // the helper itself, or the helper killed by a signal
-        return QStringLiteral("%1 stopped unexpectedly").arg(helper);
+        return QCoreApplication::translate("pf::Helpers", "%1 stopped unexpectedly").arg(helper);
     // The exit codes every xdg-utils command shares.
     switch (exitCode) {
-    case 2: return QStringLiteral("%1 did not find a file it was given").arg(helper);
-    case 3: return QStringLiteral("no %1 is set up on this computer").arg(program);
-    case 4: return QStringLiteral("the %1 failed to start").arg(program);
-    case 5: return QStringLiteral("%1 may not read a file it was given").arg(helper);
-    default: return QStringLiteral("%1 ended with exit code %2").arg(helper).arg(exitCode);
+    case 2: return QCoreApplication::translate("pf::Helpers", "%1 did not find a file it was given").arg(helper);
+    case 3: return QCoreApplication::translate("pf::Helpers", "no %1 is set up on this computer").arg(program);
+    case 4: return QCoreApplication::translate("pf::Helpers", "the %1 failed to start").arg(program);
+    case 5: return QCoreApplication::translate("pf::Helpers", "%1 may not read a file it was given").arg(helper);
+    default: return QCoreApplication::translate("pf::Helpers", "%1 ended with exit code %2").arg(helper).arg(exitCode);
     }
 }
 
@@ -45,7 +45,7 @@ void StartHelper(const QString& helper, const QString& program, const QStringLis
 {
     const QString path = QStandardPaths::findExecutable(helper);
     if (path.isEmpty()) {
-        failed(QStringLiteral("%1 is not installed (it comes with xdg-utils)").arg(helper));
+        failed(QCoreApplication::translate("pf::Helpers", "%1 is not installed (it comes with xdg-utils)").arg(helper));
         return;
     }
     // The watch belongs to the application, not to context: a window closing while a helper is
@@ -65,7 +65,7 @@ void StartHelper(const QString& helper, const QString& program, const QStringLis
         if (e != QProcess::FailedToStart)
             return;   // the others end in finished
         watch->deleteLater();
-        (*report)(QStringLiteral("%1 could not be started (%2)").arg(helper, watch->errorString()));
+        (*report)(QCoreApplication::translate("pf::Helpers", "%1 could not be started (%2)").arg(helper, watch->errorString()));
     });
     const QString seconds = QString::number(watchMs / 1000.0, 'f', 3);
     watch->start(QStringLiteral("/bin/sh"), QStringList{"-c", kWatch, "sh", seconds, path} + arguments);

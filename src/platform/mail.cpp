@@ -63,7 +63,7 @@ uint32_t MAPISendMail(uintptr_t, uintptr_t, const MapiMessage& message, uint32_t
     // A failure reported before StartHelper returns: no composer at all.
     auto starting = std::make_shared<bool>(true);
     bool missing = false;
-    StartHelper(QStringLiteral("xdg-email"), QStringLiteral("mail program"), args,
+    StartHelper(QStringLiteral("xdg-email"), QCoreApplication::translate("pf::Helpers", "mail program"), args,
                 context ? context : QCoreApplication::instance(),
                 [starting, &missing, failed](const QString& reason) {
                     if (*starting)

@@ -78,7 +78,9 @@ int ClickWarpSteps(const ToolCall& c)
 int SmearSteps(const ToolCall& c) { return 2 * c.values[0] + 1; }
 
 // ---- The tables ----
-// The panel's widgets carry the object names the old layout gave them.
+// The panel's widgets carry the object names the old layout gave them. Their texts are marked for
+// translation, the panel's in the context of the tools panel, which translates them, and the tools'
+// summaries in that of the jobs, which name the work by them (pullface-cli shows them untranslated).
 
 using P = ParamId;
 using T = ToolId;
@@ -88,35 +90,35 @@ constexpr auto S = ToolPage::Spiral;
 constexpr auto K = ToolPage::Sketch;
 
 constexpr ParamRow kParams[] = {
-    {.id = P::DistortRadius, .cliName = "radius", .cliLetter = "R", .page = D, .caption = "半径", .min = 10, .max = 500,
+    {.id = P::DistortRadius, .cliName = "radius", .cliLetter = "R", .page = D, .caption = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Radius"), .min = 10, .max = 500,
      .def = 50, .zoomed = true, .slider = "TrackBar1", .sliderPlace = {32, 112, 161, 17}, .captionLabel = "Label3",
      .captionPlace = {8, 117}, .numberLabel = "Label2", .numberPlace = {192, 117}, .progressPerUnit = 4, .order = 7},
-    {.id = P::DistortDepth, .cliName = "depth", .cliLetter = "D", .page = D, .caption = "光标", .min = 3, .max = 30,
+    {.id = P::DistortDepth, .cliName = "depth", .cliLetter = "D", .page = D, .caption = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Depth"), .min = 3, .max = 30,
      .def = 15, .zoomed = true, .follows = P::DistortRadius, .minOver = 10.0, .maxOver = 1.5, .posOver = 3.0,
      .slider = "TrackBar2", .sliderPlace = {32, 152, 161, 17}, .captionLabel = "Label4", .captionPlace = {8, 157},
      .numberLabel = "Label5", .numberPlace = {192, 157}, .order = 8},
-    {.id = P::SpiralRadius, .cliName = "radius", .cliLetter = "R", .page = S, .caption = "半径", .min = 10, .max = 500,
+    {.id = P::SpiralRadius, .cliName = "radius", .cliLetter = "R", .page = S, .caption = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Radius"), .min = 10, .max = 500,
      .def = 100, .zoomed = true, .slider = "TrackBar3", .sliderPlace = {40, 48, 145, 17}, .captionLabel = "Label13",
      .captionPlace = {16, 50}, .numberLabel = "Label6", .numberPlace = {185, 50}, .progressPerUnit = 4, .order = 4},
-    {.id = P::SpiralDepth, .cliName = "depth", .cliLetter = "D", .page = S, .caption = "光标", .min = 2, .max = 30,
+    {.id = P::SpiralDepth, .cliName = "depth", .cliLetter = "D", .page = S, .caption = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Depth"), .min = 2, .max = 30,
      .def = 10, .zoomed = true, .follows = P::SpiralRadius, .minOver = 50.0, .maxOver = 3.0, .posOver = 10.0,
      .slider = "TrackBar4", .sliderPlace = {40, 80, 145, 17}, .captionLabel = "Label14", .captionPlace = {16, 83},
      .numberLabel = "Label7", .numberPlace = {185, 83}, .shown = Shown::WithItsToolsShownAtStart, .order = 5},
-    {.id = P::PenPressure, .cliName = "threshold", .cliLetter = "T", .page = K, .caption = "钢笔压制:", .min = 1,
+    {.id = P::PenPressure, .cliName = "threshold", .cliLetter = "T", .page = K, .caption = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Pen pressure:"), .min = 1,
      .max = 255, .def = 150, .zoomed = false, .slider = "TrackBar5", .sliderPlace = {8, 32, 177, 17},
      .captionLabel = "Label8", .captionPlace = {16, 16}, .numberLabel = "Label9", .numberPlace = {102, 16}, .order = 1},
-    {.id = P::PencilContrast, .cliName = "contrast", .cliLetter = "P", .page = K, .caption = "铅笔对比:", .min = 0,
+    {.id = P::PencilContrast, .cliName = "contrast", .cliLetter = "P", .page = K, .caption = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Pencil contrast:"), .min = 0,
      .max = 89, .def = 45, .zoomed = false, .slider = "TrackBar7", .sliderPlace = {8, 80, 177, 17},
      .captionLabel = "Label1", .captionPlace = {16, 64}, .numberLabel = "Label11", .numberPlace = {110, 64},
      .percentOf = 89, .firstNumber = "50", .order = 3},
-    {.id = P::EraserThickness, .cliName = "thickness", .cliLetter = "T", .page = K, .caption = "橡皮擦厚度:", .min = 1,
+    {.id = P::EraserThickness, .cliName = "thickness", .cliLetter = "T", .page = K, .caption = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Eraser thickness:"), .min = 1,
      .max = 50, .def = 25, .zoomed = true, .slider = "TrackBar8", .sliderPlace = {48, 192, 142, 17},
      .captionLabel = "Label16", .captionPlace = {56, 176}, .numberLabel = "Label17", .numberPlace = {192, 195},
      .shown = Shown::WithItsTools, .order = 8},
     // The one-click caricature's strength: every face found exaggerated, at 1 to 100.
-    {.id = P::CaricatureStrength, .cliName = "strength", .cliLetter = "S", .page = D, .caption = "强度", .min = 1,
+    {.id = P::CaricatureStrength, .cliName = "strength", .cliLetter = "S", .page = D, .caption = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Strength"), .min = 1,
      .max = 100, .def = 50, .zoomed = false, .slider = "TrackBarStrength", .sliderPlace = {32, 190, 105, 17},
-     .captionLabel = "LabelStrength", .captionPlace = {8, 195}, .tip = "漫画强度", .order = 9},
+     .captionLabel = "LabelStrength", .captionPlace = {8, 195}, .tip = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Caricature strength"), .order = 9},
 };
 
 constexpr bool ParamsInIdOrder()
@@ -129,8 +131,8 @@ constexpr bool ParamsInIdOrder()
 static_assert(std::size(kParams) == kParamCount && ParamsInIdOrder(), "one parameter row per ParamId, in its order");
 
 // The distort page's two buttons, each standing for three tools chosen by the shape buttons.
-constexpr ToolButton kExpandButton{"SpeedButton1", "Panel1", {8, 8, 25, 21}, "expand", "膨胀", true, true, 5};
-constexpr ToolButton kShrinkButton{"SpeedButton2", "Panel1", {56, 8, 25, 21}, "shrink", "收缩", true, false, 6};
+constexpr ToolButton kExpandButton{"SpeedButton1", "Panel1", {8, 8, 25, 21}, "expand", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Expand"), true, true, 5};
+constexpr ToolButton kShrinkButton{"SpeedButton2", "Panel1", {56, 8, 25, 21}, "shrink", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Shrink"), true, false, 6};
 
 constexpr auto Click = PointerProtocol::Click;
 constexpr std::array<std::optional<ParamId>, kToolParams> kDistortParams{P::DistortRadius, P::DistortDepth};
@@ -143,44 +145,44 @@ constexpr auto WarpStepsOf = ClickWarpSteps<kind>;
 
 const ToolRow kTools[] = {
     {T::Expand, "SphericalExpand", "expand", D, Click, kExpandButton, 0, kDistortParams, true,
-     Warp<WarpKind::SphericalExpand>, WarpStepsOf<WarpKind::SphericalExpand>, "bulge under a spherical dome"},
+     Warp<WarpKind::SphericalExpand>, WarpStepsOf<WarpKind::SphericalExpand>, QT_TRANSLATE_NOOP("pf::Jobs", "bulge under a spherical dome")},
     {T::Shrink, "SphericalShrink", "shrink", D, Click, kShrinkButton, 0, kDistortParams, false,
-     Warp<WarpKind::SphericalShrink>, WarpStepsOf<WarpKind::SphericalShrink>, "pinch under a spherical dome"},
+     Warp<WarpKind::SphericalShrink>, WarpStepsOf<WarpKind::SphericalShrink>, QT_TRANSLATE_NOOP("pf::Jobs", "pinch under a spherical dome")},
     {T::VExpand, "VerticalExpand", "vexpand", D, Click, kExpandButton, 1, kDistortParams, false,
-     Warp<WarpKind::VerticalExpand>, WarpStepsOf<WarpKind::VerticalExpand>, "stretch vertically"},
+     Warp<WarpKind::VerticalExpand>, WarpStepsOf<WarpKind::VerticalExpand>, QT_TRANSLATE_NOOP("pf::Jobs", "stretch vertically")},
     {T::VShrink, "VerticalShrink", "vshrink", D, Click, kShrinkButton, 1, kDistortParams, false,
-     Warp<WarpKind::VerticalShrink>, WarpStepsOf<WarpKind::VerticalShrink>, "squeeze vertically"},
+     Warp<WarpKind::VerticalShrink>, WarpStepsOf<WarpKind::VerticalShrink>, QT_TRANSLATE_NOOP("pf::Jobs", "squeeze vertically")},
     {T::HExpand, "HorizontalExpand", "hexpand", D, Click, kExpandButton, 2, kDistortParams, false,
-     Warp<WarpKind::HorizontalExpand>, WarpStepsOf<WarpKind::HorizontalExpand>, "stretch horizontally"},
+     Warp<WarpKind::HorizontalExpand>, WarpStepsOf<WarpKind::HorizontalExpand>, QT_TRANSLATE_NOOP("pf::Jobs", "stretch horizontally")},
     {T::HShrink, "HorizontalShrink", "hshrink", D, Click, kShrinkButton, 2, kDistortParams, false,
-     Warp<WarpKind::HorizontalShrink>, WarpStepsOf<WarpKind::HorizontalShrink>, "squeeze horizontally"},
+     Warp<WarpKind::HorizontalShrink>, WarpStepsOf<WarpKind::HorizontalShrink>, QT_TRANSLATE_NOOP("pf::Jobs", "squeeze horizontally")},
     {T::TwistRight, "TwistRight", "twist-right", S, Click,
-     {"SpeedButton11", nullptr, {16, 16, 25, 21}, "twistright", "右旋", true, false, 1}, -1, kSpiralParams, false,
-     Warp<WarpKind::TwistRight>, WarpStepsOf<WarpKind::TwistRight>, "twist clockwise"},
+     {"SpeedButton11", nullptr, {16, 16, 25, 21}, "twistright", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Twist right"), true, false, 1}, -1, kSpiralParams, false,
+     Warp<WarpKind::TwistRight>, WarpStepsOf<WarpKind::TwistRight>, QT_TRANSLATE_NOOP("pf::Jobs", "twist clockwise")},
     {T::TwistLeft, "TwistLeft", "twist-left", S, Click,
-     {"SpeedButton12", nullptr, {64, 16, 25, 21}, "twistleft", "左旋", true, false, 2}, -1, kSpiralParams, false,
-     Warp<WarpKind::TwistLeft>, WarpStepsOf<WarpKind::TwistLeft>, "twist anticlockwise"},
+     {"SpeedButton12", nullptr, {64, 16, 25, 21}, "twistleft", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Twist left"), true, false, 2}, -1, kSpiralParams, false,
+     Warp<WarpKind::TwistLeft>, WarpStepsOf<WarpKind::TwistLeft>, QT_TRANSLATE_NOOP("pf::Jobs", "twist anticlockwise")},
     {T::Smear, "Smear", "smear", S, PointerProtocol::Drag,
-     {"SpeedButton3", nullptr, {112, 16, 25, 21}, "smear", "涂抹", true, false, 3}, -1, {P::SpiralRadius, std::nullopt},
-     false, ApplySmearStroke, SmearSteps, "push the picture along a stroke"},
+     {"SpeedButton3", nullptr, {112, 16, 25, 21}, "smear", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Smear"), true, false, 3}, -1, {P::SpiralRadius, std::nullopt},
+     false, ApplySmearStroke, SmearSteps, QT_TRANSLATE_NOOP("pf::Jobs", "push the picture along a stroke")},
     {T::Pen, "PenDrawing", "pen", K, PointerProtocol::Command,
-     {"SpeedButton4", nullptr, {192, 30, 25, 21}, "pen", "钢笔描画", false, false, 2}, -1, {P::PenPressure, std::nullopt},
-     false, ApplyPen, nullptr, "pen drawing"},
+     {"SpeedButton4", nullptr, {192, 30, 25, 21}, "pen", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Pen drawing"), false, false, 2}, -1, {P::PenPressure, std::nullopt},
+     false, ApplyPen, nullptr, QT_TRANSLATE_NOOP("pf::Jobs", "pen drawing")},
     {T::Pencil, "pencil", "pencil", K, PointerProtocol::Command,
-     {"SpeedButton5", nullptr, {192, 78, 25, 21}, "pencil", "铅笔描画", false, false, 4}, -1,
-     {P::PencilContrast, std::nullopt}, false, ApplyPencil, nullptr, "pencil drawing"},
+     {"SpeedButton5", nullptr, {192, 78, 25, 21}, "pencil", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Pencil drawing"), false, false, 4}, -1,
+     {P::PencilContrast, std::nullopt}, false, ApplyPencil, nullptr, QT_TRANSLATE_NOOP("pf::Jobs", "pencil drawing")},
     {T::RedEye, "RedEye", "redeye", K, PointerProtocol::Command,
-     {"SpeedButton8", nullptr, {16, 144, 25, 21}, "redeye", "消除红眼", true, true, 6}, -1, {}, false, ApplyRedEye,
-     nullptr, "remove red eyes and specks (3 x 3 median)"},
+     {"SpeedButton8", nullptr, {16, 144, 25, 21}, "redeye", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Remove red eye"), true, true, 6}, -1, {}, false, ApplyRedEye,
+     nullptr, QT_TRANSLATE_NOOP("pf::Jobs", "remove red eyes and specks (3 x 3 median)")},
     {T::Eraser, "EraseDisc", "erase", K, PointerProtocol::Paint,
-     {"SpeedButton20", nullptr, {56, 144, 25, 21}, "eraser", "橡皮擦", true, false, 7}, -1,
-     {P::EraserThickness, std::nullopt}, false, ApplyEraser, nullptr, "one white eraser spot"},
+     {"SpeedButton20", nullptr, {56, 144, 25, 21}, "eraser", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Eraser"), true, false, 7}, -1,
+     {P::EraserThickness, std::nullopt}, false, ApplyEraser, nullptr, QT_TRANSLATE_NOOP("pf::Jobs", "one white eraser spot")},
 };
 
 constexpr ShapeRow kShapes[] = {
-    {0, D, "RadioButton1", "球形", {8, 16, 81, 17}, true, 1},
-    {1, D, "RadioButton2", "垂直", {8, 40, 81, 17}, false, 2},
-    {2, D, "RadioButton3", "水平", {8, 64, 81, 17}, false, 3},
+    {0, D, "RadioButton1", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Spherical"), {8, 16, 81, 17}, true, 1},
+    {1, D, "RadioButton2", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Vertical"), {8, 40, 81, 17}, false, 2},
+    {2, D, "RadioButton3", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Horizontal"), {8, 64, 81, 17}, false, 3},
 };
 
 constexpr FrameRow kFrames[] = {
@@ -188,13 +190,13 @@ constexpr FrameRow kFrames[] = {
 };
 
 constexpr NoteRow kNotes[] = {
-    {K, "Label10", "  == 后续描画 ==    ", {12, 120}, true, 5},
+    {K, "Label10", QT_TRANSLATE_NOOP("pf::ToolsPanel", "  == Follow-up drawing ==    "), {12, 120}, true, 5},
 };
 
 constexpr PageRow kPages[] = {
-    {D, "扭曲", T::Expand, true},
-    {S, "螺旋", T::TwistRight, true},
-    {K, "素描", T::RedEye, false},
+    {D, QT_TRANSLATE_NOOP("pf::ToolsPanel", "Distort"), T::Expand, true},
+    {S, QT_TRANSLATE_NOOP("pf::ToolsPanel", "Spiral"), T::TwistRight, true},
+    {K, QT_TRANSLATE_NOOP("pf::ToolsPanel", "Sketch"), T::RedEye, false},
 };
 static_assert(std::size(kPages) == kToolPages);
 
@@ -206,7 +208,8 @@ constexpr CommandRow kCommands[] = {
      .argCount = 2, .option = {}, .summary = "picture size dialog, OK"},
     {.id = CommandId::Caricature, .cliName = "caricature", .syntax = "", .args = {}, .argCount = 0,
      .option = P::CaricatureStrength, .summary = "exaggerate every face found", .button = "ButtonCaricature",
-     .page = D, .caption = "一键漫画", .tip = "找到每张脸，一键夸张 (Ctrl+K)", .place = {142, 186, 70, 24}, .order = 10},
+     .page = D, .caption = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Caricature"),
+     .tip = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Find every face and exaggerate it in one click (Ctrl+K)"), .place = {142, 186, 70, 24}, .order = 10},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/dialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QPrintDialog>
@@ -47,7 +48,7 @@ bool RunQualityDialog(QWidget* parent, int& quality)
     if (g_answerers.save)
         return true;   // an answered save dialog takes the quality offered
     bool ok = false;
-    const int q = QInputDialog::getInt(parent, QStringLiteral("JPEG"), QStringLiteral("JPEG quality (1 to 100):"), quality,
+    const int q = QInputDialog::getInt(parent, QStringLiteral("JPEG"), QCoreApplication::translate("pf::Dialogs", "JPEG quality (1 to 100):"), quality,
                                        1, 100, 5, &ok);
     if (ok)
         quality = q;

@@ -17,7 +17,7 @@ void Jobs::ShowFailure(std::exception_ptr error)
     } catch (const std::exception& e) {
         ShowError(QString::fromUtf8(e.what()));
     } catch (...) {
-        ShowError(QStringLiteral("An unexpected error occurred."));
+        ShowError(QCoreApplication::translate("pf::Jobs", "An unexpected error occurred."));
     }
 }
 
@@ -192,7 +192,7 @@ void ApplyToolWhenIdle(Jobs& jobs, Document& doc, const ToolRow& row, const Tool
         auto edit = std::make_shared<PictureEdit>();
         QImage picture = doc.picture();
         QImage edges = doc.edgeMap;
-        QString name = QString::fromUtf8(row.summary);
+        QString name = QCoreApplication::translate("pf::Jobs", row.summary);
         name[0] = name[0].toUpper();
         Jobs::Job job;
         job.name = name;

@@ -25,6 +25,7 @@ QImage Expected(const QImage& picture, int strength, double zoom)
 
 TEST_F(GuiTest, CaricatureButtonAndShortcutAreOneUndoStepEach)
 {
+    const ScopedLanguage english(pf::Language::English);   // the English texts
     fileCommands->openFile(kPortrait);
     waitForJobs();
     const QImage portrait = picture();
@@ -47,6 +48,7 @@ TEST_F(GuiTest, CaricatureButtonAndShortcutAreOneUndoStepEach)
 
 TEST_F(GuiTest, CaricatureWithoutAFaceSaysSoAndChangesNothing)
 {
+    const ScopedLanguage english(pf::Language::English);   // the English texts
     const QImage dogs = picture();
     mainWindow->menuItem(Command::Caricature)->trigger();
     ASSERT_EQ(messages.size(), 1u);

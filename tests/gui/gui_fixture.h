@@ -9,6 +9,7 @@
 #include "ui/root/editor_windows.h"
 #include "ui/image_size/picture_size_dialog.h"
 #include "ui/jobs.h"
+#include "ui/language.h"
 #include "ui/main/edit_commands.h"
 #include "ui/main/file_commands.h"
 #include "ui/main/job_status.h"
@@ -43,6 +44,17 @@ struct ScopedCacheFolder {
     QTemporaryDir dir;
     ScopedCacheFolder() { qputenv("XDG_CACHE_HOME", dir.path().toUtf8()); }
     ~ScopedCacheFolder() { qunsetenv("XDG_CACHE_HOME"); }
+};
+
+// The program's texts in `language` while this lives (the windows made meanwhile are made in it),
+// then in the run's language again. The tests run in Chinese (tests/CMakeLists.txt); those that
+// read the English texts of messages say so with one of these.
+struct ScopedLanguage {
+    pf::Language before = pf::CurrentLanguage();
+    explicit ScopedLanguage(pf::Language language) { pf::UseLanguage(language); }
+    ~ScopedLanguage() { pf::UseLanguage(before); }
+    ScopedLanguage(const ScopedLanguage&) = delete;
+    ScopedLanguage& operator=(const ScopedLanguage&) = delete;
 };
 
 class GuiTest : public ::testing::Test {

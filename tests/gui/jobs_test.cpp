@@ -44,6 +44,7 @@ void Spin(int ms)
 
 class Jobs_ : public GuiTest {
 protected:
+    ScopedLanguage english{pf::Language::English};   // the messages' English texts
     void TearDown() override
     {
         SetDialogAnswerers({});

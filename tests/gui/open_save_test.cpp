@@ -18,6 +18,7 @@ const QString kData = PULLFACE_TEST_DATA;
 
 class OpenSave : public GuiTest {
 protected:
+    ScopedLanguage english{pf::Language::English};   // the messages' English texts
     void TearDown() override
     {
         SetDialogAnswerers({});

@@ -59,6 +59,7 @@ struct FakeHelpers {
 
 TEST_F(GuiTest, MailWritesTheAttachmentAndStartsTheComposer)
 {
+    const ScopedLanguage english(pf::Language::English);   // the English texts
     ScopedCacheFolder cache;
     FakeHelpers helpers;
     helpers.addRecorder("xdg-email");
@@ -90,6 +91,7 @@ TEST_F(GuiTest, MailWritesTheAttachmentAndStartsTheComposer)
 // to attach it by hand, and why, last.
 TEST_F(GuiTest, MailWithoutAMailProgramSaysWhereThePictureIs)
 {
+    const ScopedLanguage english(pf::Language::English);   // the English texts
     struct Case { const char* what; const char* composer; const char* reason; };
     const Case cases[] = {
         {"no composer", nullptr, "xdg-email is not installed (it comes with xdg-utils)"},
@@ -117,6 +119,7 @@ TEST_F(GuiTest, MailWithoutAMailProgramSaysWhereThePictureIs)
 
 TEST_F(GuiTest, WebPageAndFaqFailuresAreReported)
 {
+    const ScopedLanguage english(pf::Language::English);   // the English texts
     FakeHelpers helpers;
     helpers.add("xdg-open", "exit 3");
     printMailCommands->openHomePage();
@@ -166,6 +169,7 @@ TEST(DesktopHelpers, OnlyAnEarlyFailureIsReported)
 // body's line breaks reach it as one CR LF each.
 TEST_F(GuiTest, LineBreaksReachTheMailProgramAsOneCrLfEach)
 {
+    const ScopedLanguage english(pf::Language::English);   // the English texts
     if (QStandardPaths::findExecutable("xdg-email").isEmpty())
         GTEST_SKIP() << "xdg-utils is not installed";
     ScopedCacheFolder cache;
@@ -282,7 +286,9 @@ TEST_F(GuiTest, AboutBoxOpensWithoutBlocking)
     const QString memo = aboutBox->aboutText->toPlainText();
     EXPECT_TRUE(memo.contains("Pullface"));
     EXPECT_TRUE(memo.contains("5.95"));
-    EXPECT_TRUE(memo.contains("Photo 'friends' by Aitzol Berasategi, 2018, CC BY 4.0"));
+    // The sample photo's credit, in the language in use: its author and licence.
+    for (const char* part : {"friends", "Aitzol Berasategi", "2018", "CC BY 4.0 (https://creativecommons.org/licenses/by/4.0/)"})
+        EXPECT_TRUE(memo.contains(QString::fromUtf8(part))) << part;
     EXPECT_EQ(aboutBox->aboutText->geometry(), QRect(48, 80, 321, 193));
     EXPECT_EQ(aboutBox->iconLabel->pixmap().size(), QSize(32, 32));
     aboutBox->close();

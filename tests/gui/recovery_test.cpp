@@ -30,6 +30,7 @@ void Warp(Document& d, int n = 1)
 
 class Recovered : public GuiTest {
 protected:
+    ScopedLanguage english{pf::Language::English};   // the messages' English texts
     void SetUp() override
     {
         GuiTest::SetUp();

@@ -79,6 +79,7 @@ TEST_F(GuiTest, SizeDialogCouplingAndButtons)
 
 TEST_F(GuiTest, SizeDialogRejectsBadSizes)
 {
+    const ScopedLanguage english(pf::Language::English);   // the English texts
     const QImage before = picture();
     mainWindow->run(Command::PictureSize);
     for (auto [w, h] : {std::pair{"0", "469"}, {"605", "0"}, {"12a", "469"}, {"", "469"}, {"605", " 9"}, {"-5", "4"}}) {
@@ -203,6 +204,7 @@ TEST_F(GuiTest, SelectionOutsideTheNewPictureIsClipped)
 
 TEST_F(GuiTest, PasteAnImageOrNothing)
 {
+    const ScopedLanguage english(pf::Language::English);   // the English texts
     viewCommands->zoomOut();   // 80 %
     QImage other(200, 100, QImage::Format_ARGB32);
     other.fill(QColor(10, 200, 30));

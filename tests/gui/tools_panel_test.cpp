@@ -13,7 +13,7 @@ TEST_F(GuiTest, PanelWidgetsCarryTheirRowsNames)
     const QImage blank = Glyph(QStringLiteral("no such glyph")).toImage();
     for (const ToolRow& t : AllTools()) {
         EXPECT_EQ(named(t.button.name), toolsPanel->button(t.id)) << t.cliName;
-        EXPECT_EQ(toolsPanel->button(t.id)->toolTip(), QString::fromUtf8(t.button.tip)) << t.cliName;
+        EXPECT_EQ(toolsPanel->button(t.id)->toolTip(), QCoreApplication::translate("pf::ToolsPanel", t.button.tip)) << t.cliName;
         EXPECT_NE(Glyph(QString::fromUtf8(t.button.glyph)).toImage(), blank) << t.cliName << ": no glyph " << t.button.glyph;
     }
     for (const ParamRow& p : AllParams()) {

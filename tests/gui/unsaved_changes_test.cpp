@@ -36,6 +36,7 @@ void Warp(Document& d)
 
 class UnsavedChanges : public GuiTest {
 protected:
+    ScopedLanguage english{pf::Language::English};   // the messages' English texts
     void TearDown() override
     {
         SetDialogAnswerers({});

@@ -8,45 +8,45 @@ namespace pf {
 QString AboutBox::AboutText()
 {
     return QStringList{
-        "Product: Pullface",
+        tr("Product: %1").arg("Pullface"),
         "",
-        "Version: 5.95",
+        tr("Version: %1").arg("5.95"),
         "",
-        "Author: the Pullface developers",
+        tr("Author: the Pullface developers"),
         "",
-        "Release date: 2026-12-11",
+        tr("Release date: %1").arg("2026-12-11"),
         "",
-        "Publisher: the Pullface project",
+        tr("Publisher: the Pullface project"),
         "",
-        "Web site:",
+        tr("Web site:"),
         "https://pullface.org/",
         "",
-        "Support:",
+        tr("Support:"),
         "https://pullface.org/faq.html",
         "",
-        "Webmaster:",
+        tr("Webmaster:"),
         "webmaster@pullface.org",
         "",
-        "Technical support:",
+        tr("Technical support:"),
         "support@pullface.org",
         "",
-        "Sales:",
+        tr("Sales:"),
         "sales@pullface.org",
         "",
-        "Built-in sample picture:",
-        "Photo 'friends' by Aitzol Berasategi, 2018, CC BY 4.0 "
-        "(https://creativecommons.org/licenses/by/4.0/); cropped and scaled.",
+        tr("Built-in sample picture:"),
+        tr("Photo 'friends' by Aitzol Berasategi, 2018, CC BY 4.0 "
+           "(https://creativecommons.org/licenses/by/4.0/); cropped and scaled."),
         "",
-        "Pullface is free software under the GNU General Public License, version 2 or later.",
+        tr("Pullface is free software under the GNU General Public License, version 2 or later."),
         "",
-        "Decoder sandbox: " + decoder::SandboxDescription(),
+        tr("Decoder sandbox: %1").arg(decoder::SandboxDescription()),
     }.join('\n');
 }
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName("About_us");
-    setWindowTitle(QStringLiteral("关于我们"));
+    setWindowTitle(tr("About us"));
     setModal(false);
     move(317, 54);
     setFixedSize(438, 346);
@@ -63,7 +63,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowSta
     pal.setColor(QPalette::Base, pal.color(QPalette::Midlight));
     aboutText->setPalette(pal);
     aboutText->setPlainText(AboutText());
-    greetingLabel = new QLabel(QStringLiteral("Have fun with it!"), frame);
+    greetingLabel = new QLabel(tr("Have fun with it!"), frame);
     greetingLabel->move(168, 288);
     greetingLabel->adjustSize();
     homePageLabel = new QLabel("https://pullface.org/", frame);

@@ -13,7 +13,7 @@ namespace pf {
 
 namespace {
 
-const char* const kBadNumber = "Please input a valid integer value.";
+const char* const kBadNumber = QT_TRANSLATE_NOOP("pf::PictureSizeDialog", "Please input a valid integer value.");
 
 // The whole number in an edit box; a text that is not one is an error for the user.
 long long NumberOf(const QLineEdit* edit)
@@ -21,7 +21,7 @@ long long NumberOf(const QLineEdit* edit)
     bool ok = false;
     const long long v = edit->text().trimmed().toLongLong(&ok);
     if (!ok)
-        throw std::runtime_error("'" + edit->text().toStdString() + "' is not a valid integer value.");
+        throw std::runtime_error(PictureSizeDialog::tr("'%1' is not a valid integer value.").arg(edit->text()).toStdString());
     return v;
 }
 
@@ -41,7 +41,7 @@ PictureSizeDialog::PictureSizeDialog(Document* document, Jobs* jobs, QWidget* pa
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), doc_(document), jobs_(jobs)
 {
     setObjectName("Image_Size");
-    setWindowTitle(QStringLiteral("图片大小"));
+    setWindowTitle(tr("Picture size"));
     setModal(false);
     move(55, 181);
     setFixedSize(313, 195);
@@ -51,15 +51,15 @@ PictureSizeDialog::PictureSizeDialog(Document* document, Jobs* jobs, QWidget* pa
         l->adjustSize();
         return l;
     };
-    widthLabel = label(QStringLiteral("宽度:"), 16, 28);
+    widthLabel = label(tr("Width:"), 16, 28);
     widthEdit = new QLineEdit(this);
     widthEdit->setGeometry(56, 24, 57, 21);
-    widthUnitLabel = label(QStringLiteral("像素"), 120, 28);
-    heightLabel = label(QStringLiteral("高度:"), 16, 69);
+    widthUnitLabel = label(tr("pixels"), 120, 28);
+    heightLabel = label(tr("Height:"), 16, 69);
     heightEdit = new QLineEdit(this);
     heightEdit->setGeometry(56, 65, 57, 21);
-    heightUnitLabel = label(QStringLiteral("像素"), 120, 69);
-    keepProportions = new QCheckBox(QStringLiteral("保持高宽比"), this);
+    heightUnitLabel = label(tr("pixels"), 120, 69);
+    keepProportions = new QCheckBox(tr("Keep aspect ratio"), this);
     keepProportions->move(168, 26);
     keepProportions->adjustSize();
     keepProportions->setChecked(true);
@@ -71,9 +71,9 @@ PictureSizeDialog::PictureSizeDialog(Document* document, Jobs* jobs, QWidget* pa
     reduceButton = new QPushButton("-", this);
     reduceButton->setGeometry(200, 64, 23, 20);
     reduceButton->setFont(big);
-    okButton = new QPushButton("OK", this);
+    okButton = new QPushButton(tr("OK"), this);
     okButton->setGeometry(16, 136, 73, 25);
-    cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    cancelButton = new QPushButton(tr("Cancel"), this);
     cancelButton->setGeometry(168, 136, 73, 25);
     for (QPushButton* b : {reduceButton, enlargeButton, okButton, cancelButton})
         b->setAutoDefault(false);
@@ -152,18 +152,18 @@ void PictureSizeDialog::heightEdited()
 void PictureSizeDialog::okClick()
 {
     if (!IsAllDigits(widthEdit->text()) || !IsAllDigits(heightEdit->text())) {
-        ShowMessage(kBadNumber);
+        ShowMessage(tr(kBadNumber));
         return;
     }
     const QSize s = doc_->picture().size();
     const double w = widthEdit->text().toDouble(), h = heightEdit->text().toDouble();
     if (s.isEmpty() || !(w / s.width() > 0) || !(h / s.height() > 0)) {
-        ShowMessage(kBadNumber);
+        ShowMessage(tr(kBadNumber));
         return;
     }
     if (!PictureSizeAllowed(static_cast<long long>(w), static_cast<long long>(h))) {
-        ShowMessage(QString("A picture of %1 x %2 pixels is too large: at most 32767 pixels a side and "
-                            "256 megapixels.").arg(widthEdit->text(), heightEdit->text()));
+        ShowMessage(tr("A picture of %1 x %2 pixels is too large: at most 32767 pixels a side and "
+                       "256 megapixels.").arg(widthEdit->text(), heightEdit->text()));
         return;
     }
     // The picture gets exactly the typed size; the display follows at the current zoom.
@@ -175,7 +175,7 @@ void PictureSizeDialog::okClick()
         const QImage picture = doc->picture();
         auto resized = std::make_shared<QImage>();
         Jobs::Job job;
-        job.name = QStringLiteral("Resizing to %1 x %2").arg(width).arg(height);
+        job.name = tr("Resizing to %1 x %2").arg(width).arg(height);
         job.quick = std::max(qint64(picture.width()) * picture.height(), qint64(width) * height) <= Jobs::QuickPixels;
         job.work = [picture, width, height, resized](JobContext&) { *resized = ZoomInOut(picture, width, height); };
         job.done = [doc, resized] {

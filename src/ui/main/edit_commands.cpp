@@ -29,7 +29,7 @@ void EditCommands::restore()
         QImage opened = doc_->openedPicture;
         auto copy = std::make_shared<QImage>();
         Jobs::Job job;
-        job.name = QStringLiteral("Restoring the picture");
+        job.name = tr("Restoring the picture");
         job.quick = qint64(opened.width()) * opened.height() <= Jobs::QuickPixels;
         job.work = [opened, copy](JobContext&) mutable {
             *copy = opened.copy();
@@ -49,7 +49,7 @@ void EditCommands::caricature(int strength)
         QImage picture = doc_->picture();
         const double zoom = doc_->zoomPercent();
         Jobs::Job job;
-        job.name = QStringLiteral("Finding the faces");
+        job.name = tr("Finding the faces");
         job.quick = qint64(picture.width()) * picture.height() <= Jobs::QuickPixels;
         job.work = [picture, zoom, strength, result](JobContext& context) mutable {
             const std::vector<Face> faces = FindFaces(picture);
@@ -63,14 +63,14 @@ void EditCommands::caricature(int strength)
         };
         job.done = [this, result] {
             if (result->faces == 0) {
-                ShowMessage("No face was found in the picture. The one-click caricature needs a face looking at "
-                            "the camera, whole and not too small.");
+                ShowMessage(tr("No face was found in the picture. The one-click caricature needs a face looking at "
+                               "the camera, whole and not too small."));
                 return;
             }
             doc_->commit(std::move(result->edit));
             doc_->backup();
-            window_->statusBar()->showMessage(result->faces == 1 ? QStringLiteral("1 face changed.")
-                                                                 : QStringLiteral("%1 faces changed.").arg(result->faces));
+            window_->statusBar()->showMessage(result->faces == 1 ? tr("1 face changed.")
+                                                                 : tr("%1 faces changed.").arg(result->faces));
         };
         jobs_->start(std::move(job));
     });

@@ -17,9 +17,9 @@
 
 namespace pf {
 
-const char* const FileCommands::OpenFilter =
+const char* const FileCommands::OpenFilter = QT_TRANSLATE_NOOP("pf::FileCommands",
     "All pictures (*.jpg *.jpeg *.bmp *.wmf *.emf *.gif *.png *.ico);;*.jpg (*.jpg);;*.jpeg (*.jpeg);;*.bmp (*.bmp);;*.wmf (*.wmf);;*.emf (*.emf);;*.gif (*.gif);;*.png (*.png);;"
-    "All files (*)";
+    "All files (*)");
 
 QString FileCommands::RememberedFolder() { return UserSettings().value(QStringLiteral("files/folder")).toString(); }
 
@@ -46,7 +46,7 @@ void FileCommands::open()
 
 void FileCommands::openChosenFile()
 {
-    const FileDialogResult chosen = RunOpenDialog(window_, OpenFilter, RememberedFolder());
+    const FileDialogResult chosen = RunOpenDialog(window_, tr(OpenFilter), RememberedFolder());
     if (chosen.accepted)
         load(chosen.fileName);
 }
@@ -57,7 +57,7 @@ void FileCommands::load(const QString& fileName)
     // (Restore's copy of the picture is made there too.)
     auto loaded = std::make_shared<std::pair<QImage, QImage>>();
     Jobs::Job job;
-    job.name = "Opening " + QFileInfo(fileName).fileName();
+    job.name = tr("Opening %1").arg(QFileInfo(fileName).fileName());
     job.cancellable = true;
     job.work = [fileName, loaded](JobContext& context) {
         QImage picture = LoadPictureIsolated(fileName, context.cancel());
@@ -75,9 +75,9 @@ void FileCommands::load(const QString& fileName)
             std::rethrow_exception(error);
         } catch (const PictureError& e) {
             if (e.problem() == PictureProblem::Cancelled)
-                window_->statusBar()->showMessage(QStringLiteral("Opening cancelled: the picture is as it was."), 5000);
+                window_->statusBar()->showMessage(tr("Opening cancelled: the picture is as it was."), 5000);
             else if (e.fileType() == PictureType::Icon)
-                ShowMessage("Error in the input picture. " + e.text(), "Exit", QMessageBox::Warning);
+                ShowMessage(tr("Error in the input picture. %1").arg(e.text()), tr("Exit"), QMessageBox::Warning);
             else
                 ShowMessage(e.text(), "Pullface", QMessageBox::Warning);
         } catch (...) {
@@ -125,7 +125,7 @@ void FileCommands::saveAs(std::function<void(bool saved)> then)
     }
     const QString target = ForceExtension(chosen.fileName, chosen.filterIndex);
     if (QFileInfo::exists(target)
-        && ShowMessage("\"" + QFileInfo(target).fileName() + "\" already exists. Do you want to replace it?",
+        && ShowMessage(tr("\"%1\" already exists. Do you want to replace it?").arg(QFileInfo(target).fileName()),
                        "Pullface", QMessageBox::Question, QMessageBox::Yes | QMessageBox::No)
                != QMessageBox::Yes)
         return then(false);
@@ -134,7 +134,7 @@ void FileCommands::saveAs(std::function<void(bool saved)> then)
     const QImage picture = doc_->picture();
     const int type = chosen.filterIndex;
     Jobs::Job job;
-    job.name = "Saving " + QFileInfo(target).fileName();
+    job.name = tr("Saving %1").arg(QFileInfo(target).fileName());
     job.quick = qint64(picture.width()) * picture.height() <= Jobs::QuickPixels;
     job.work = [picture, target, type, quality](JobContext&) { SavePicture(picture, target, type, quality); };
     job.done = [this, target, then] {
@@ -153,13 +153,13 @@ void FileCommands::maybeSaveChanges(const std::function<void(bool go)>& then)
 {
     if (!doc_->isModified())
         return then(true);
-    const QString name = doc_->fileName.isEmpty() ? QStringLiteral("the picture")
-                                                  : "\"" + QFileInfo(doc_->fileName).fileName() + "\"";
+    const QString name = doc_->fileName.isEmpty() ? tr("the picture")
+                                                  : tr("\"%1\"").arg(QFileInfo(doc_->fileName).fileName());
     const QMessageBox::StandardButton answer =
-        ShowMessage(QStringLiteral("Do you want to save the changes to %1? They are lost if you don't save them.").arg(name),
+        ShowMessage(tr("Do you want to save the changes to %1? They are lost if you don't save them.").arg(name),
                     QStringLiteral("Pullface"), QMessageBox::Warning,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                    {{QMessageBox::Save, QStringLiteral("&Save")}, {QMessageBox::Discard, QStringLiteral("&Don't Save")}});
+                    {{QMessageBox::Save, tr("&Save")}, {QMessageBox::Discard, tr("&Don't Save")}});
     switch (answer) {
     case QMessageBox::Save: return saveAs(then);
     case QMessageBox::Discard: return then(true);

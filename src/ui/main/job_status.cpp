@@ -21,15 +21,15 @@ JobStatus::JobStatus(Jobs* jobs, QMainWindow* window) : QObject(window)
     bar->setTextVisible(false);
     cancelButton = new QToolButton;
     cancelButton->setObjectName("BusyCancel");
-    cancelButton->setText(QStringLiteral("Cancel"));
-    cancelButton->setToolTip(QStringLiteral("Stop opening (Esc)"));
+    cancelButton->setText(tr("Cancel"));
+    cancelButton->setToolTip(tr("Stop opening (Esc)"));
     cancelButton->setAutoRaise(true);
     cancelButton->setFixedHeight(17);
     QStatusBar* status = window->statusBar();
     status->addPermanentWidget(label);
     status->addPermanentWidget(bar);
     status->addPermanentWidget(cancelButton);
-    cancelKey = new QAction(QStringLiteral("Cancel"), window);
+    cancelKey = new QAction(tr("Cancel"), window);
     cancelKey->setObjectName("CancelJob");
     cancelKey->setShortcut(QKeySequence(Qt::Key_Escape));
     cancelKey->setShortcutContext(Qt::WindowShortcut);
@@ -43,7 +43,7 @@ JobStatus::JobStatus(Jobs* jobs, QMainWindow* window) : QObject(window)
     connect(jobs, &Jobs::progressed, this, &JobStatus::showProgress);
     connect(jobs, &Jobs::idle, this, &JobStatus::hideBusy);
     connect(jobs, &Jobs::commandWaits, this, [status](const QString& job) {
-        status->showMessage(QStringLiteral("Waiting for \"%1\" to finish...").arg(job), 5000);
+        status->showMessage(tr("Waiting for \"%1\" to finish...").arg(job), 5000);
     });
 }
 
@@ -51,7 +51,7 @@ void JobStatus::jobStarted(const QString&, bool cancellable) { cancelKey->setEna
 
 void JobStatus::showBusy(const QString& name, bool cancellable)
 {
-    label->setText(name + QStringLiteral("..."));
+    label->setText(tr("%1...").arg(name));
     bar->setRange(0, 0);   // moving until the job tells how far it is
     label->show();
     bar->show();

@@ -3,8 +3,10 @@
 #include "editor/document.h"
 #include "ui/glyphs.h"
 #include "ui/jobs.h"
+#include "ui/language.h"
 #include "ui/messages.h"
 
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -36,26 +38,26 @@ struct Menu {
 
 const Menu& FileMenu()
 {
-    static const Menu m{"文件", "File1", {MenuItem{Command::Open, "打开", "Open1"}, MenuItem{Command::Save, "保存", "Save1"},
-                                          MenuItem{Command::Exit, "退出", "Exit1"}}};
+    static const Menu m{QT_TRANSLATE_NOOP("pf::MainWindow", "File"), "File1", {MenuItem{Command::Open, QT_TRANSLATE_NOOP("pf::MainWindow", "Open"), "Open1"}, MenuItem{Command::Save, QT_TRANSLATE_NOOP("pf::MainWindow", "Save"), "Save1"},
+                                          MenuItem{Command::Exit, QT_TRANSLATE_NOOP("pf::MainWindow", "Exit"), "Exit1"}}};
     return m;
 }
 
 const Menu& EditMenu()
 {
-    static const Menu m{"编辑", "View1",
-                        {MenuItem{Command::PictureSize, "图片大小", "ImageSize1"}, MenuItem{Command::Undo, "撤销", "Undo1"},
-                         MenuItem{Command::Redo, "重做", "Redo1"}, MenuItem{Command::Restore, "恢复", "Renew"}, std::nullopt,
-                         MenuItem{Command::Fit, "适合窗口", "ZoomFit1"}, MenuItem{Command::ActualSize, "实际大小", "ZoomActual1"},
-                         std::nullopt, MenuItem{Command::Caricature, "一键漫画", "Caricature1"},
-                         MenuItem{Command::ToolsPanel, "工具面板", "ShowTools1"}}};
+    static const Menu m{QT_TRANSLATE_NOOP("pf::MainWindow", "Edit"), "View1",
+                        {MenuItem{Command::PictureSize, QT_TRANSLATE_NOOP("pf::MainWindow", "Picture size"), "ImageSize1"}, MenuItem{Command::Undo, QT_TRANSLATE_NOOP("pf::MainWindow", "Undo"), "Undo1"},
+                         MenuItem{Command::Redo, QT_TRANSLATE_NOOP("pf::MainWindow", "Redo"), "Redo1"}, MenuItem{Command::Restore, QT_TRANSLATE_NOOP("pf::MainWindow", "Restore"), "Renew"}, std::nullopt,
+                         MenuItem{Command::Fit, QT_TRANSLATE_NOOP("pf::MainWindow", "Fit to window"), "ZoomFit1"}, MenuItem{Command::ActualSize, QT_TRANSLATE_NOOP("pf::MainWindow", "Actual size"), "ZoomActual1"},
+                         std::nullopt, MenuItem{Command::Caricature, QT_TRANSLATE_NOOP("pf::MainWindow", "One-click caricature"), "Caricature1"},
+                         MenuItem{Command::ToolsPanel, QT_TRANSLATE_NOOP("pf::MainWindow", "Tools panel"), "ShowTools1"}}};
     return m;
 }
 
 const Menu& HelpMenu()
 {
-    static const Menu m{"帮助", "Help1", {MenuItem{Command::HomePage, "在线", "Online1"}, MenuItem{Command::Faq, "F.A.Q.", "Help2"},
-                                          MenuItem{Command::About, "关于", "About1"}}};
+    static const Menu m{QT_TRANSLATE_NOOP("pf::MainWindow", "Help"), "Help1", {MenuItem{Command::HomePage, QT_TRANSLATE_NOOP("pf::MainWindow", "Online"), "Online1"}, MenuItem{Command::Faq, QT_TRANSLATE_NOOP("pf::MainWindow", "F.A.Q."), "Help2"},
+                                          MenuItem{Command::About, QT_TRANSLATE_NOOP("pf::MainWindow", "About"), "About1"}}};
     return m;
 }
 
@@ -70,20 +72,20 @@ struct ToolBarButton {
     const char* objectName;
 };
 constexpr ToolBarButton kToolBar[] = {
-    {Command::Open, 2, "打开", "open", false, "SpeedButton3"},
-    {Command::Save, 28, "保存", "save", false, "SpeedButton4"},
-    {Command::Undo, 54, "撤销", "undo", true, "SpeedButton5"},
-    {Command::Redo, 80, "重做", "redo", true, "SpeedButton10"},
-    {Command::Restore, 106, "恢复", "restore", false, "SpeedButton6"},
-    {Command::ZoomOut, 132, "缩小", "zoomout", false, "SpeedButton8"},
-    {Command::ZoomIn, 158, "放大", "zoomin", false, "SpeedButton9"},
-    {Command::Fit, 184, "适合窗口", "zoomfit", false, "ButtonFit"},
-    {Command::ActualSize, 210, "实际大小", "zoomactual", false, "ButtonActual"},
-    {Command::Select, 327, "选择剪切区域", "select", false, "SpeedButton2"},
-    {Command::Crop, 353, "剪切选区", "crop", true, "SpeedButton11"},
-    {Command::Print, 379, "打印", "print", false, "SpeedButton16"},
-    {Command::Mail, 405, "电邮给朋友", "mail", false, "SpeedButton1"},
-    {Command::HomePage, 431, "在线", "online", false, "SpeedButton7"},
+    {Command::Open, 2, QT_TRANSLATE_NOOP("pf::MainWindow", "Open"), "open", false, "SpeedButton3"},
+    {Command::Save, 28, QT_TRANSLATE_NOOP("pf::MainWindow", "Save"), "save", false, "SpeedButton4"},
+    {Command::Undo, 54, QT_TRANSLATE_NOOP("pf::MainWindow", "Undo"), "undo", true, "SpeedButton5"},
+    {Command::Redo, 80, QT_TRANSLATE_NOOP("pf::MainWindow", "Redo"), "redo", true, "SpeedButton10"},
+    {Command::Restore, 106, QT_TRANSLATE_NOOP("pf::MainWindow", "Restore"), "restore", false, "SpeedButton6"},
+    {Command::ZoomOut, 132, QT_TRANSLATE_NOOP("pf::MainWindow", "Zoom out"), "zoomout", false, "SpeedButton8"},
+    {Command::ZoomIn, 158, QT_TRANSLATE_NOOP("pf::MainWindow", "Zoom in"), "zoomin", false, "SpeedButton9"},
+    {Command::Fit, 184, QT_TRANSLATE_NOOP("pf::MainWindow", "Fit to window"), "zoomfit", false, "ButtonFit"},
+    {Command::ActualSize, 210, QT_TRANSLATE_NOOP("pf::MainWindow", "Actual size"), "zoomactual", false, "ButtonActual"},
+    {Command::Select, 327, QT_TRANSLATE_NOOP("pf::MainWindow", "Select the crop area"), "select", false, "SpeedButton2"},
+    {Command::Crop, 353, QT_TRANSLATE_NOOP("pf::MainWindow", "Crop to the selection"), "crop", true, "SpeedButton11"},
+    {Command::Print, 379, QT_TRANSLATE_NOOP("pf::MainWindow", "Print"), "print", false, "SpeedButton16"},
+    {Command::Mail, 405, QT_TRANSLATE_NOOP("pf::MainWindow", "E-mail to a friend"), "mail", false, "SpeedButton1"},
+    {Command::HomePage, 431, QT_TRANSLATE_NOOP("pf::MainWindow", "Online"), "online", false, "SpeedButton7"},
 };
 
 // The shortcuts, each an action of the window's own, in the old layout's order (its object name).
@@ -182,7 +184,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::makeMenus()
 {
     for (auto [m, menu] : {std::pair{&FileMenu(), &fileMenu}, {&EditMenu(), &editMenu}, {&HelpMenu(), &helpMenu}}) {
-        *menu = menuBar()->addMenu(QString::fromUtf8(m->caption));
+        *menu = menuBar()->addMenu(tr(m->caption));
         (*menu)->setObjectName(m->objectName);
         for (const std::optional<MenuItem>& item : m->items) {
             if (!item) {
@@ -190,7 +192,7 @@ void MainWindow::makeMenus()
                 continue;
             }
             const Command c = item->command;
-            QString caption = QString::fromUtf8(item->caption);
+            QString caption = tr(item->caption);
             // The item shows the key of its command (the key itself belongs to the shortcut,
             // which works whatever the menu's state).
             if (shortcut(c))
@@ -207,6 +209,25 @@ void MainWindow::makeMenus()
     }
     menuItem(Command::Undo)->setEnabled(false);
     menuItem(Command::Redo)->setEnabled(false);
+    // Help > Language: each language by its own name, the one in use checked; a choice is
+    // remembered and takes effect at the next start.
+    languageMenu = helpMenu->addMenu(tr("Language"));
+    languageMenu->setObjectName("Language1");
+    auto* languages = new QActionGroup(languageMenu);
+    for (const LanguageInfo& l : Languages()) {
+        QAction* a = languageMenu->addAction(QString::fromUtf8(l.name));
+        a->setObjectName(QStringLiteral("Language_%1").arg(QString::fromLatin1(l.code)));
+        a->setCheckable(true);
+        a->setChecked(l.language == CurrentLanguage());
+        languages->addAction(a);
+        const Language language = l.language;
+        connect(a, &QAction::triggered, this, [language] {
+            Guard([&] {
+                ChooseLanguage(language);
+                ShowMessage(tr("The language changes when Pullface starts again."));
+            });
+        });
+    }
 }
 
 void MainWindow::makeToolBar()
@@ -229,7 +250,7 @@ void MainWindow::makeToolBar()
         b->setGeometry(d.x, 2, 25, 21);
         b->setIcon(GlyphIcon(d.glyph, d.twoGlyphs));
         b->setIconSize(QSize(24, 20));
-        b->setToolTip(QString::fromUtf8(d.tip));
+        b->setToolTip(tr(d.tip));
         // Only select is a mode, shown pressed while on; the others are commands.
         b->setCheckable(d.command == Command::Select);
         b->setAutoRaise(true);
@@ -297,7 +318,7 @@ void MainWindow::closeEvent(QCloseEvent* e)
                 statusBar()->clearMessage();
                 close();
             });
-            statusBar()->showMessage(QStringLiteral("Closing once the work under way is done..."));
+            statusBar()->showMessage(tr("Closing once the work under way is done..."));
         }
         return;
     }

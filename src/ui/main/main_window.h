@@ -61,6 +61,7 @@ public:
     QMenu* fileMenu = nullptr;
     QMenu* editMenu = nullptr;
     QMenu* helpMenu = nullptr;
+    QMenu* languageMenu = nullptr;         // Help > Language
     QToolBar* toolBar = nullptr;
     QWidget* toolBarPanel = nullptr;
     QButtonGroup* toolBarGroup = nullptr;

@@ -45,18 +45,18 @@ void PrintMailCommands::printNow()
     // Drawn on the printer away from the window (QPainter may paint on a printer from any thread).
     const QImage picture = doc_->picture();
     Jobs::Job job;
-    job.name = QStringLiteral("Printing");
+    job.name = tr("Printing");
     job.quick = qint64(picture.width()) * picture.height() <= Jobs::QuickPixels;
     job.work = [printer, picture](JobContext&) {
         const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
         const QRect target = PrintRect(picture.size(), page.size());
         QPainter painter;
         if (!painter.begin(printer.get()))
-            throw std::runtime_error("The printer could not start the print job.");
+            throw std::runtime_error(tr("The printer could not start the print job.").toStdString());
         painter.setRenderHint(QPainter::SmoothPixmapTransform, target.width() < picture.width());
         painter.drawImage(target, picture);
         if (!painter.end())
-            throw std::runtime_error("The print job failed.");
+            throw std::runtime_error(tr("The print job failed.").toStdString());
     };
     jobs_->start(std::move(job));
 }
@@ -66,7 +66,7 @@ QString PrintMailCommands::MailAttachmentBase()
     // The program's own folder is not writable on Linux: the attachment lives in the user's cache.
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (!QDir().mkpath(folder))
-        throw std::runtime_error("Cannot create the folder \"" + folder.toStdString() + "\" for the mail attachment.");
+        throw std::runtime_error(tr("Cannot create the folder \"%1\" for the mail attachment.").arg(folder).toStdString());
     return QDir(folder).filePath("mywork");
 }
 
@@ -81,19 +81,19 @@ void PrintMailCommands::mailNow()
     const QString attachment = MailAttachmentBase() + ".jpg";
     const QImage picture = doc_->picture();
     Jobs::Job job;
-    job.name = QStringLiteral("Preparing the e-mail");
+    job.name = tr("Preparing the e-mail");
     job.quick = qint64(picture.width()) * picture.height() <= Jobs::QuickPixels;
     job.work = [picture, attachment](JobContext&) { SavePicture(picture, attachment, 1); };
     job.done = [this, attachment] {
         const QString crlf = "\r\n";
         QStringList request;
-        request << "subject=Tell you a great software--Pullface."
-                << "body=Hello!" + crlf + crlf + "It is a good software. The download link is folows:" + crlf
-                       + DownloadPage + crlf + crlf + "Please try it. It would give you happiness!" + crlf + "Good luck!"
+        request << "subject=" + tr("Tell you a great software--Pullface.")
+                << "body=" + tr("Hello!") + crlf + crlf + tr("It is a good software. The download link is folows:") + crlf
+                       + DownloadPage + crlf + crlf + tr("Please try it. It would give you happiness!") + crlf + tr("Good luck!")
                 << "attachment0=" + attachment;
         SendMailMessage(uintptr_t(window_->winId()), request, window_, [attachment](const QString& reason) {
-            ShowMessage(QStringLiteral("The mail program could not be opened. The picture is saved as \"%1\": attach it "
-                                       "to a message by hand. Reason: %2.")
+            ShowMessage(tr("The mail program could not be opened. The picture is saved as \"%1\": attach it "
+                           "to a message by hand. Reason: %2.")
                             .arg(QDir::toNativeSeparators(attachment), reason),
                         QStringLiteral("Pullface"), QMessageBox::Warning);
         });
@@ -103,14 +103,14 @@ void PrintMailCommands::mailNow()
 
 void PrintMailCommands::openWebPage(const QString& what, const QString& url)
 {
-    StartHelper(QStringLiteral("xdg-open"), QStringLiteral("web browser"), {url}, window_,
+    StartHelper(QStringLiteral("xdg-open"), tr("web browser"), {url}, window_,
                 [what, url](const QString& reason) {
-                    ShowMessage(QStringLiteral("The %1 \"%2\" could not be opened. Reason: %3.").arg(what, url, reason),
+                    ShowMessage(tr("The %1 \"%2\" could not be opened. Reason: %3.").arg(what, url, reason),
                                 QStringLiteral("Pullface"), QMessageBox::Warning);
                 });
 }
 
-void PrintMailCommands::openHomePage() { openWebPage(QStringLiteral("web page"), HomePage); }
-void PrintMailCommands::openFaq() { openWebPage(QStringLiteral("F.A.Q. page"), FaqPage); }
+void PrintMailCommands::openHomePage() { openWebPage(tr("web page"), HomePage); }
+void PrintMailCommands::openFaq() { openWebPage(tr("F.A.Q. page"), FaqPage); }
 
 }  // namespace pf

@@ -88,7 +88,7 @@ void SelectionCommands::pasteNow()
     }
     if (pasted.isNull()) {
         // Nothing changes: not the picture, not its history, not select mode.
-        window_->statusBar()->showMessage(QStringLiteral("Nothing to paste: the clipboard holds no picture."), 5000);
+        window_->statusBar()->showMessage(tr("Nothing to paste: the clipboard holds no picture."), 5000);
         return;
     }
     doc_->selection.clear();

@@ -7,6 +7,7 @@
 #include "ui/about/about.h"
 #include "ui/image_size/picture_size_dialog.h"
 #include "ui/jobs.h"
+#include "ui/language.h"
 #include "ui/main/edit_commands.h"
 #include "ui/main/file_commands.h"
 #include "ui/main/job_status.h"
@@ -19,6 +20,7 @@
 #include "ui/tools/tools_panel.h"
 #include "ui/work_area/work_area.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStatusBar>
@@ -55,6 +57,12 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     setApplicationDisplayName("Pullface");
     setApplicationVersion("5.95");
     setDesktopFileName("org.pullface.Pullface");
+    // The texts in the language chosen, else the system's; without its translation, English.
+    try {
+        UseLanguage(StartLanguage());
+    } catch (const std::exception& e) {
+        qWarning("%s", e.what());
+    }
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)
@@ -64,7 +72,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
     } catch (const std::exception& e) {
         ShowError(QString::fromUtf8(e.what()));
     } catch (...) {
-        ShowError(QStringLiteral("An unexpected error occurred."));
+        ShowError(QCoreApplication::translate("pf::Editor", "An unexpected error occurred."));
     }
     return false;
 }
@@ -217,18 +225,18 @@ void OfferLeftWork()
     const std::optional<LeftWork> left = e.recovery->takeLeftWork();
     if (!left)
         return;
-    const QString what = left->fileName.isEmpty() ? QStringLiteral("a picture")
-                                                   : "\"" + QFileInfo(left->fileName).fileName() + "\"";
+    const QString what = left->fileName.isEmpty() ? QCoreApplication::translate("pf::Editor", "a picture")
+                                                   : QCoreApplication::translate("pf::Editor", "\"%1\"").arg(QFileInfo(left->fileName).fileName());
     const QMessageBox::StandardButton answer = ShowMessage(
-        QStringLiteral("Pullface ended without saving the changes to %1 the last time it ran. They were kept "
+        QCoreApplication::translate("pf::Editor", "Pullface ended without saving the changes to %1 the last time it ran. They were kept "
                        "at %2. Do you want to recover them?")
             .arg(what, QLocale().toString(left->written, QLocale::ShortFormat)),
         QStringLiteral("Pullface"), QMessageBox::Question, QMessageBox::Open | QMessageBox::Discard,
-        {{QMessageBox::Open, QStringLiteral("&Recover")}, {QMessageBox::Discard, QStringLiteral("&Discard")}});
+        {{QMessageBox::Open, QCoreApplication::translate("pf::Editor", "&Recover")}, {QMessageBox::Discard, QCoreApplication::translate("pf::Editor", "&Discard")}});
     if (answer == QMessageBox::Open) {
         const QString failure = e.recovery->recover(*left);
         if (!failure.isEmpty())
-            ShowMessage(QStringLiteral("The changes could not be recovered. Reason: %1").arg(failure),
+            ShowMessage(QCoreApplication::translate("pf::Editor", "The changes could not be recovered. Reason: %1").arg(failure),
                         QStringLiteral("Pullface"), QMessageBox::Warning);
     } else if (answer == QMessageBox::Discard) {
         e.recovery->discard(*left);

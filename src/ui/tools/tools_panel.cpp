@@ -41,7 +41,7 @@ ToolsPanel::ToolsPanel(Document* document, ToolSettings* tools, Jobs* jobs, QWid
       doc_(document), tools_(tools), jobs_(jobs)
 {
     setObjectName("Tools");
-    setWindowTitle(QStringLiteral("工具"));
+    setWindowTitle(tr("Tools"));
     QFont f = font();
     f.setPixelSize(11);
     setFont(f);
@@ -57,7 +57,7 @@ ToolsPanel::ToolsPanel(Document* document, ToolSettings* tools, Jobs* jobs, QWid
         pageWidgets.push_back(page);
     }
     for (const PageRow& p : AllPages())
-        pages_->addTab(pageWidgets[size_t(p.page)], QString::fromUtf8(p.caption));
+        pages_->addTab(pageWidgets[size_t(p.page)], tr(p.caption));
     progress_ = new StepProgressBar(this);
     progress_->setObjectName("ProgressBar1");
     progress_->setGeometry(0, 251, 228, 17);
@@ -101,7 +101,7 @@ void ToolsPanel::buildPage(ToolPage page, QWidget* widget)
     for (const NoteRow& n : AllNotes())
         if (n.page == page)
             parts.emplace_back(n.order, [&n, widget] {
-                QLabel* l = MakeLabel(widget, n.name, n.place, QString::fromUtf8(n.text));
+                QLabel* l = MakeLabel(widget, n.name, n.place, tr(n.text));
                 if (n.whiteBackground) {
                     l->setAutoFillBackground(true);
                     QPalette pal = l->palette();
@@ -112,10 +112,10 @@ void ToolsPanel::buildPage(ToolPage page, QWidget* widget)
     for (const CommandRow& c : AllCommands())
         if (c.button && c.page == page)
             parts.emplace_back(c.order, [this, &c, widget] {
-                auto* b = new QPushButton(QString::fromUtf8(c.caption), widget);
+                auto* b = new QPushButton(tr(c.caption), widget);
                 b->setObjectName(QString::fromUtf8(c.button));
                 SetPlace(b, c.place);
-                b->setToolTip(QString::fromUtf8(c.tip));
+                b->setToolTip(tr(c.tip));
                 commands_[c.id] = b;
                 if (c.id == CommandId::Caricature)
                     connect(b, &QPushButton::clicked, this, Guarded(this, &ToolsPanel::RequestCaricature));
@@ -127,7 +127,7 @@ void ToolsPanel::buildPage(ToolPage page, QWidget* widget)
 
 void ToolsPanel::addShape(const ShapeRow& s, QWidget* page)
 {
-    auto* r = new QRadioButton(QString::fromUtf8(s.caption), page);
+    auto* r = new QRadioButton(tr(s.caption), page);
     r->setObjectName(QString::fromUtf8(s.name));
     SetPlace(r, s.place);
     r->setChecked(s.checkedAtStart);
@@ -144,7 +144,7 @@ void ToolsPanel::addToolButton(const ToolRow& row, QWidget* page)
     b->setObjectName(QString::fromUtf8(look.name));
     SetPlace(b, look.place);
     b->setIcon(GlyphIcon(look.glyph, false));
-    b->setToolTip(QString::fromUtf8(look.tip));
+    b->setToolTip(tr(look.tip));
     b->setIconSize(QSize(24, 20));
     b->setAutoRaise(false);
     if (look.grouped) {
@@ -162,12 +162,12 @@ void ToolsPanel::addToolButton(const ToolRow& row, QWidget* page)
 void ToolsPanel::addParam(const ParamRow& p, QWidget* page)
 {
     ParamWidgets w;
-    w.caption = MakeLabel(page, p.captionLabel, p.captionPlace, QString::fromUtf8(p.caption));
+    w.caption = MakeLabel(page, p.captionLabel, p.captionPlace, tr(p.caption));
     w.slider = new Slider(p.min, p.max, p.def, page);
     w.slider->setObjectName(QString::fromUtf8(p.slider));
     SetPlace(w.slider, p.sliderPlace);
     if (p.tip)
-        w.slider->setToolTip(QString::fromUtf8(p.tip));
+        w.slider->setToolTip(tr(p.tip));
     if (p.numberLabel)
         w.number = MakeLabel(page, p.numberLabel, p.numberPlace,
                              p.firstNumber ? QString::fromUtf8(p.firstNumber) : QString::number(p.shownNumber(p.def)));
@@ -259,7 +259,7 @@ void ToolsPanel::pageEntered(int index)
         QImage picture = doc_->picture();
         auto edges = std::make_shared<QImage>();
         Jobs::Job job;
-        job.name = QStringLiteral("Preparing the sketch tools");
+        job.name = tr("Preparing the sketch tools");
         job.quick = qint64(picture.width()) * picture.height() <= Jobs::QuickPixels;
         job.work = [picture, page, edges](JobContext&) mutable {
             Document::EditCopy(std::move(picture), QImage(), [&](Document& d) {
@@ -290,7 +290,7 @@ void ToolsPanel::ShowFirstPage() { pages_->setCurrentIndex(int(ToolPage::Distort
 
 void ToolsPanel::SelectModeChanged(bool on)
 {
-    pages_->setToolTip(on ? QStringLiteral("选择剪切区域 ") : QString());
+    pages_->setToolTip(on ? tr("Select the crop area ") : QString());
 }
 
 void ToolsPanel::RequestCaricature() { emit caricatureRequested(slider(ParamId::CaricatureStrength)->Position()); }

@@ -93,7 +93,7 @@ WorkArea::WorkArea(Document* document, ToolSettings* tools, ProgressDisplay* pro
     : QMdiSubWindow(parent), doc_(document), tools_(tools), progress_(progress), jobs_(jobs)
 {
     setObjectName("Work_area");
-    setWindowTitle("Make funny photo");
+    setWindowTitle(tr("Make funny photo"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     scroll = new QScrollArea;
     scroll->setWidgetResizable(false);
@@ -102,7 +102,7 @@ WorkArea::WorkArea(Document* document, ToolSettings* tools, ProgressDisplay* pro
     pictureView = new PictureView(doc_);
     pictureView->setObjectName("Image1");
     pictureView->resize(DisplaySize(doc_->picture().size(), doc_->zoomPercent()));
-    pictureView->setHintText("Click or Keep Down");
+    pictureView->setHintText(tr("Click or Keep Down"));
     scroll->setWidget(pictureView);
     setWidget(scroll);
     overlay_ = new Overlay(this, scroll->viewport());
@@ -514,7 +514,7 @@ void WorkArea::ToolChosen(ToolId id)
         if (row.pointer == PointerProtocol::Command)
             pictureView->setHintText(QString());
     } else {
-        pictureView->setHintText(row.pointer == PointerProtocol::Drag ? "Keep Down and move" : "Click or Keep Down");
+        pictureView->setHintText(row.pointer == PointerProtocol::Drag ? tr("Keep Down and move") : tr("Click or Keep Down"));
     }
     showToolCursor();
 }
