@@ -4,6 +4,9 @@
 // pullface-cli's steps, defaults and help, the job runner's progress, the tests — reads it from
 // here; nothing else names a tool or a parameter by case.
 //
+// The panel's texts (captions, tooltips) are English, marked for translation in the context
+// "pf::ToolsPanel"; the panel shows them translated. The tools' summaries are marked in "pf::Jobs".
+//
 // A tool's parameters are sliders in screen pixels (or plain numbers); a tool runs on picture
 // pixels. ToolCall carries the values already turned into what the tool works with: for a
 // parameter marked `zoomed`, Round(value / zoom x 100).
