@@ -8,6 +8,7 @@ build=$1
 dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+version=$(sed -n 's/^project(Pullface VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../CMakeLists.txt")
 
 installed=(bin/pullface bin/pullface-cli libexec/pullface/pullface-decoder share/applications/org.pullface.Pullface.desktop
   share/metainfo/org.pullface.Pullface.metainfo.xml share/icons/hicolor/scalable/apps/pullface.svg
@@ -37,6 +38,10 @@ cli_version=$(ASAN_OPTIONS=detect_leaks=0 "$dest/usr/bin/pullface-cli" --version
 [[ $(cat "$dest/editor--version") == "pullface ${cli_version#pullface-cli }" ]] ||
   fail "pullface --version: $(cat "$dest/editor--version"), pullface-cli --version: $cli_version"
 
+# The steps, as the batch tool lists them.
+steps=$(ASAN_OPTIONS=detect_leaks=0 "$dest/usr/bin/pullface-cli" --help |
+  awk '/^  step and arguments/ { t = 1; next } t && /^$/ { exit } t { print $1 }' | LC_ALL=C sort | tr '\n' ' ')
+[[ $steps == *"caricature "*"expand "*"twist-left "* ]] || fail "no step names in pullface-cli --help: $steps"
 # Both manual pages read with man, without a warning, each with its program's usage and options.
 for page in pullface pullface-cli; do
   file=$dest/usr/share/man/man1/$page.1.gz
@@ -48,7 +53,9 @@ for page in pullface pullface-cli; do
     grep -qF -- "$text" "$dest/$page.txt" || fail "the manual page $page(1) has no '$text'"
   done
 done
-grep -qF 'caricature [STRENGTH]' "$dest/pullface-cli.txt" || fail "pullface-cli(1) lists no steps"
+for step in $steps; do
+  grep -q "^ *$step\b" "$dest/pullface-cli.txt" || fail "pullface-cli(1) does not list the step $step"
+done
 gzip -dc "$dest/usr/share/doc/pullface/changelog.gz" | head -1 | grep -qF "pullface ($version)" ||
   fail "the changelog's first entry is not version $version"
 
@@ -56,9 +63,6 @@ gzip -dc "$dest/usr/share/doc/pullface/changelog.gz" | head -1 | grep -qF "pullf
 # --help lists them), and picture files of the types read for INPUT and of those written for OUTPUT.
 mkdir "$dest/files" "$dest/files/folder"
 touch "$dest/files/face.jpg" "$dest/files/face.emf" "$dest/files/notes.txt"
-steps=$(ASAN_OPTIONS=detect_leaks=0 "$dest/usr/bin/pullface-cli" --help |
-  awk '/^  step and arguments/ { t = 1; next } t && /^$/ { exit } t { print $1 }' | LC_ALL=C sort | tr '\n' ' ')
-[[ $steps == *"caricature "*"expand "*"twist-left "* ]] || fail "no step names in pullface-cli --help: $steps"
 completions=$(cd "$dest/files" && ASAN_OPTIONS=detect_leaks=0 PATH="$dest/usr/bin:$PATH" bash --norc --noprofile -c '
   source /usr/share/bash-completion/bash_completion
   source "$1"
@@ -122,7 +126,6 @@ for parent in root.iter():
         if len(english) != len(chinese):
             sys.exit(f"<{parent.tag}>: {len(english)} <{tag}> in English, {len(chinese)} in zh-CN")
 PY
-version=$(sed -n 's/^project(Pullface VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../CMakeLists.txt")
 grep -qF "<release version=\"$version\"" "$metainfo" || fail "the metainfo's release is not $version"
 
 # The Debian package: the same files under /usr, nothing else, and its control fields.
