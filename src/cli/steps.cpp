@@ -106,6 +106,14 @@ in screen pixels, turned into picture pixels at the zoom: Round(value / PERCENT 
 even. --zoom defaults to 100. Values outside the sliders' ranges are accepted when positive;
 a depth may also be 0, as the spiral page's depth slider is at radii of 25 and below.
 
+Options, before INPUT (-h, --help and --version only as the sole argument):
+  --zoom PERCENT     the zoom the slider values are taken at, 1 to 6400 (default 100)
+  --print-steps      print every ordinary step applied, one a line (see below)
+  --                 end of the options, for an INPUT whose name starts with "-"
+  -h, --help         show this help and exit
+  --version          show the version and how the picture decoder is sandboxed, and exit
+
+Steps:
   step and arguments             defaults                             what it does
 )";
     std::string types;
