@@ -22,7 +22,7 @@ e2e_shot_settled "$E2E_DIR/opened.png" "$MAIN_X" "$MAIN_Y" "$MAIN_W" "$MAIN_H"
 save() {
   e2e_keys ctrl+s
   local dialog
-  dialog=$(e2e_window "Save As.*")
+  dialog=$(e2e_window "$SAVE_AS")
   e2e_geometry "$dialog" DLG
   xdotool windowfocus "$dialog" 2>/dev/null || true
   xdotool mousemove $((DLG_X + 200)) $((DLG_Y + DLG_H - 24)) click 1

@@ -37,7 +37,7 @@ e2e_region_differs "$s0" "$s1" $((PIC_X + cx - 30)) $((PIC_Y + cy - 30)) 60 60 1
 save() {
   e2e_keys ctrl+s
   local dialog
-  dialog=$(e2e_window "Save As.*")
+  dialog=$(e2e_window "$SAVE_AS")
   e2e_geometry "$dialog" DLG
   xdotool windowfocus "$dialog" 2>/dev/null || true
   if ((${2:-0} > 0)); then
@@ -53,7 +53,7 @@ save() {
   xdotool key ctrl+a
   xdotool type --delay 20 "$1"
   xdotool key Return
-  e2e_wait_until "the save dialog closes" 30 bash -c "! xdotool search --name '^Save As' >/dev/null 2>&1"
+  e2e_wait_until "the save dialog closes" 30 bash -c "! xdotool search --name '$SAVE_AS' >/dev/null 2>&1"
   if ((${2:-0} == 0)); then
     # JPEG asks for the quality, offering the last one (75 at first): taken as offered.
     local quality

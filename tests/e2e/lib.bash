@@ -40,6 +40,8 @@ e2e_start_x() {
 
 # The main window's title: "Pullface v5.95", or "NAME — Pullface v5.95" with a file open.
 E2E_MAIN_TITLE='^(.* — )?Pullface v5\.95$'
+# Qt's save dialog, titled in the editor's language by Qt's own translations.
+SAVE_AS='^(Save As|另存为)'
 
 e2e_start_editor() {
   export XDG_RUNTIME_DIR=$E2E_DIR/runtime; mkdir -p -m 700 "$XDG_RUNTIME_DIR"
