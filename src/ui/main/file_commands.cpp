@@ -75,7 +75,7 @@ void FileCommands::load(const QString& fileName)
             std::rethrow_exception(error);
         } catch (const PictureError& e) {
             if (e.problem() == PictureProblem::Cancelled)
-                window_->statusBar()->showMessage(QStringLiteral("Opening cancelled: the picture is as it was."), 5000);
+                window_->showPictureMessage(QStringLiteral("Opening cancelled: the picture is as it was."), 5000);
             else if (e.fileType() == PictureType::Icon)
                 ShowMessage("Error in the input picture. " + e.text(), "Exit", QMessageBox::Warning);
             else
