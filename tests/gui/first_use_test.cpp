@@ -8,6 +8,8 @@
 #include "ui/settings.h"
 
 #include <QGuiApplication>
+#include <QDir>
+#include <QFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -268,4 +270,43 @@ TEST_F(FirstUse, CaricatureThatChangesNoPixelSaysSo)
     d.replace(portrait);
     for (double zoom : {25.0, 100.0, 400.0})
         EXPECT_FALSE(ApplyCaricatureSteps(d, PlanCaricature(FindFaces(portrait), 1, zoom), zoom, none).isEmpty()) << zoom;
+}
+
+namespace {
+
+class FirstUseRecovered : public FirstUse {
+protected:
+    // The files an editor that died would have left: its picture and the name of its file.
+    void leave(const QImage& picture, const QString& fileName)
+    {
+        QDir().mkpath(Recovery::Folder());
+        SavePicture(picture, QDir(Recovery::Folder()).filePath("recovery-99-9.bmp"), kSaveBitmap);
+        QFile name(QDir(Recovery::Folder()).filePath("recovery-99-9.name"));
+        ASSERT_TRUE(name.open(QIODevice::WriteOnly));
+        name.write(fileName.toUtf8());
+    }
+    ScopedCacheFolder cache;   // before the editor is made
+};
+
+}  // namespace
+
+// A recovered picture keeps the name it had, shows itself changed, and opens whole at 100 %.
+TEST_F(FirstUseRecovered, RecoveredPictureKeepsItsNameMarkedChanged)
+{
+    struct Case { const char* fileName; const char* title; };
+    for (const Case c : {Case{"/photos/holiday/face.jpg", "face.jpg* — Pullface v5.95"}, Case{"", "Pullface v5.95*"}}) {
+        SCOPED_TRACE(c.fileName);
+        QImage left = NewPicture(40, 30);
+        left.fill(QColor(10, 200, 90));
+        leave(left, QString::fromUtf8(c.fileName));
+        doc->setZoomPercent(50);
+        answer = QMessageBox::Open;
+        OfferLeftWork();
+        ASSERT_EQ(picture(), left);
+        EXPECT_EQ(shownTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(doc->zoomPercent(), 100.0);
+        // Saved: the mark goes.
+        doc->markSaved();
+        EXPECT_EQ(shownTitle(), QString::fromUtf8(c.title).remove('*'));
+    }
 }
