@@ -15,8 +15,10 @@
 #include "ui/main/print_mail_commands.h"
 #include "ui/root/editor_windows.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -32,7 +34,8 @@ void EnsureApplication()
 {
     if (QCoreApplication::instance())
         return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");   // xvfb-run with QT_QPA_PLATFORM=xcb: as on a desktop
     qputenv("PULLFACE_DECODER", PULLFACE_DECODER_PATH);
     static QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
@@ -135,6 +138,50 @@ void BM_PrintOnWindowThread(benchmark::State& state)
     Report(state, gaps);
 }
 
+// The print dialog itself, made and shown on the window's thread, answered at once.
+void BM_PrintDialog(benchmark::State& state)
+{
+    EnsureApplication();
+    std::vector<double> gaps;
+    for (auto _ : state) {
+        gaps.push_back(LongestGap(
+            [&] {
+                QPrinter printer(QPrinter::HighResolution);
+                QPrintDialog dialog(&printer);
+                QTimer::singleShot(0, &dialog, &QDialog::reject);
+                dialog.exec();
+            },
+            [] { return true; }));
+    }
+    Report(state, gaps);
+}
+
+// The print command with the real print dialog, cancelled as soon as it shows.
+void BM_PrintCommandDialog(benchmark::State& state)
+{
+    EnsureApplication();
+    Editor& e = CreateForms();
+    QTimer cancel;
+    cancel.setInterval(5);
+    bool shown = false;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            shown = true;
+            dialog->reject();
+        }
+    });
+    cancel.start();
+    std::vector<double> gaps;
+    for (auto _ : state) {
+        shown = false;
+        gaps.push_back(LongestGap([&] { e.printMailCommands->print(); }, [&] { return shown && !e.jobs->busy(); }));
+    }
+    DestroyForms();
+    Report(state, gaps);
+}
+
+BENCHMARK(BM_PrintCommandDialog)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PrintDialog)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PrintCommand)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PrintOnWindowThread)->Unit(benchmark::kMillisecond)->Iterations(5);
 
