@@ -273,6 +273,8 @@ void WorkArea::ShowNewPicture()
     const QSize view = scroll->maximumViewportSize();
     const QSize actual = DisplaySize(doc_->picture().size(), 100.0);
     if (actual.width() <= view.width() && actual.height() <= view.height()) {
+        if (doc_->zoomPercent() == 100.0)
+            return;
         zoomAnchor_ = QPoint(0, 0);
         doc_->setZoomPercent(100.0);
         zoomAnchor_.reset();
