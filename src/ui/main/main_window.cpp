@@ -158,13 +158,13 @@ MainWindow::MainWindow(Document* document, Jobs* jobs, QWidget* parent) : QMainW
     // The title's mark: "NAME* — Pullface v5.95" while the picture differs from the file.
     connect(doc_, &Document::modifiedChanged, this, &QWidget::setWindowModified);
     // A message about the picture no longer applies once the picture changed.
-    auto pictureMoved = [this] {
+    auto forgetPictureMessage = [this] {
         if (!pictureMessage_.isEmpty() && statusBar()->currentMessage() == pictureMessage_)
             statusBar()->clearMessage();
         pictureMessage_.clear();
     };
-    connect(doc_, &Document::pictureChanged, this, pictureMoved);
-    connect(doc_, &Document::pictureReplaced, this, pictureMoved);
+    connect(doc_, &Document::pictureChanged, this, forgetPictureMessage);
+    connect(doc_, &Document::pictureReplaced, this, forgetPictureMessage);
     // The undo and redo controls follow the history.
     connect(doc_, &Document::historyChanged, this, [this] {
         button(Command::Undo)->setEnabled(doc_->canUndo());

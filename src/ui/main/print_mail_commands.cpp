@@ -44,7 +44,7 @@ void PrintMailCommands::printNow()
     // answering meanwhile.
     auto prepared = std::make_shared<std::unique_ptr<QPrinter>>();
     Jobs::Job setup;
-    setup.name = QStringLiteral("Preparing the printer");
+    setup.name = tr("Preparing the printer");
     setup.work = [prepared](JobContext&) { *prepared = std::make_unique<QPrinter>(QPrinter::HighResolution); };
     setup.done = [this, prepared] { printOn(std::shared_ptr<QPrinter>(std::move(*prepared))); };
     jobs_->start(std::move(setup));
