@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace pf {
@@ -15,6 +16,29 @@ namespace {
 int SliderValue(double picturePixels, double zoomPercent, int least)
 {
     return std::max(least, Round(picturePixels * zoomPercent / 100));
+}
+
+// The smallest slider value that is at least one picture pixel at the zoom: a depth rounded below
+// it would leave the warp doing nothing, and the weakest strengths changing nothing at all.
+int OnePixel(double zoomPercent)
+{
+    int v = 1;
+    while (ToPicture(v, zoomPercent) < 1)
+        ++v;
+    return v;
+}
+
+// Whether the two pictures of one size differ inside the part.
+bool Differ(const QImage& a, const QImage& b, const QRect& part)
+{
+    const QRect r = part & a.rect();
+    if (r.isEmpty())
+        return false;
+    const size_t bytes = size_t(r.width()) * 3;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        if (std::memcmp(a.constScanLine(y) + size_t(r.left()) * 3, b.constScanLine(y) + size_t(r.left()) * 3, bytes) != 0)
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -39,6 +63,7 @@ std::vector<CaricatureStep> PlanCaricature(const std::vector<Face>& faces, int s
     const double k = strength / 50.0;
     const double grow = 0.8 + 0.2 * k;
     const double deepen = k <= 1 ? 1.4 * k : 1.4 + 0.4 * (k - 1);
+    const int leastDepth = OnePixel(zoomPercent);
     std::vector<CaricatureStep> steps;
     for (const Face& f : faces) {
         const double E = f.eyeDistance();
@@ -48,7 +73,7 @@ std::vector<CaricatureStep> PlanCaricature(const std::vector<Face>& faces, int s
         const QPointF down(-across.y(), across.x());
         auto add = [&](ToolId tool, QPointF at, double radius, double depthOverRadius) {
             const int R = SliderValue(radius * grow, zoomPercent, 1);
-            const int D = SliderValue(radius * grow * depthOverRadius * deepen, zoomPercent, 0);
+            const int D = SliderValue(radius * grow * depthOverRadius * deepen, zoomPercent, leastDepth);
             steps.push_back({tool, QPoint(int(std::lround(at.x())), int(std::lround(at.y()))), {R, D}});
         };
         add(ToolId::Expand, f.leftEye, 0.5 * E, 1.0 / 3);              // big eyes
@@ -64,6 +89,7 @@ std::vector<CaricatureStep> PlanCaricature(const std::vector<Face>& faces, int s
 QRect ApplyCaricatureSteps(Document& doc, const std::vector<CaricatureStep>& steps, double zoomPercent,
                            WarpProgress& progress)
 {
+    const QImage before = doc.picture();   // shares the pixels until the first step writes
     QRect written;
     for (const CaricatureStep& s : steps) {
         const ToolRow& row = Tool(s.tool);
@@ -74,7 +100,9 @@ QRect ApplyCaricatureSteps(Document& doc, const std::vector<CaricatureStep>& ste
                 call.values[i] = WorkingValue(Param(*row.params[i]), s.values[i], zoomPercent);
         written |= row.apply(doc, call, progress, {});
     }
-    return written;
+    if (doc.picture().size() != before.size())
+        return written;
+    return Differ(before, doc.picture(), written) ? written : QRect();
 }
 
 }  // namespace pf

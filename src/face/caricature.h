@@ -26,13 +26,15 @@ struct CaricatureStep {
 };
 
 // The steps for the faces at the strength (1..100, the range of the table's
-// ParamId::CaricatureStrength; larger is stronger: radii and depths grow),
+// ParamId::CaricatureStrength; larger is stronger: radii and depths grow, and every depth is at
+// least one picture pixel, so that even strength 1 moves the face a little),
 // with slider values for a picture shown at zoomPercent. Throws std::invalid_argument for a
 // strength outside 1..100.
 std::vector<CaricatureStep> PlanCaricature(const std::vector<Face>& faces, int strength, double zoomPercent);
 
 // Applies the steps to the document through the same tool code as clicks (no history step: the
-// caller takes one for the whole). Returns the part of the picture written.
+// caller takes one for the whole). Returns the part of the picture written, or an empty rectangle
+// when no pixel changed (a face too small for the steps to move anything).
 QRect ApplyCaricatureSteps(Document& doc, const std::vector<CaricatureStep>& steps, double zoomPercent,
                            WarpProgress& progress);
 

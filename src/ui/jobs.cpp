@@ -66,6 +66,15 @@ void Jobs::whenIdle(std::function<void()> command)
     emit commandWaits(running_->job.name);
 }
 
+void Jobs::afterJobs(std::function<void()> rest)
+{
+    if (!running_) {
+        Guard(rest);
+        return;
+    }
+    waiting_.push_back(std::move(rest));
+}
+
 void Jobs::start(Job job)
 {
     if (running_)

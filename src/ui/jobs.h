@@ -75,8 +75,12 @@ public:
     // Waits for the job under way (a save finishes writing its file); waiting commands are dropped.
     ~Jobs() override;
 
-    // Runs the command now when no job runs, else when the jobs and commands before it are done.
+    // Runs the command now when no job runs, else when the jobs and commands before it are done
+    // (and says that it waits: commandWaits).
     void whenIdle(std::function<void()> command);
+    // The same for the last part of something already under way (the history step that ends a
+    // press on the picture, after the job the press started): it takes its turn without a word.
+    void afterJobs(std::function<void()> rest);
     // Starts a job: to be called from a command (or a `done` step) while no job runs.
     void start(Job job);
     // A job is running (commands wait).

@@ -56,7 +56,7 @@ protected:
 
 }  // namespace
 
-TEST_F(OpenSave, OpeningReplacesThePictureAtTheCurrentZoom)
+TEST_F(OpenSave, OpeningReplacesThePictureShownAtActualSize)
 {
     viewCommands->zoomOut();   // 80 %
     toolsPanel->pages()->setCurrentIndex(1);
@@ -67,12 +67,12 @@ TEST_F(OpenSave, OpeningReplacesThePictureAtTheCurrentZoom)
     EXPECT_TRUE(messages[0].contains("save the changes")) << messages[0].toStdString();
     messages.clear();
     EXPECT_EQ(picture().size(), QSize(320, 240));
-    EXPECT_EQ(image()->size(), QSize(256, 192));
+    EXPECT_EQ(image()->size(), QSize(320, 240));   // it fits: at 100 %, not at the 80 % before
     EXPECT_EQ(doc->openedPicture, picture());
     EXPECT_EQ(history().undoDepth, 0);
     EXPECT_FALSE(mainWindow->menuItem(Command::Undo)->isEnabled());
     EXPECT_EQ(toolsPanel->pages()->currentIndex(), 0);
-    EXPECT_DOUBLE_EQ(doc->zoomPercent(), 80.0);
+    EXPECT_DOUBLE_EQ(doc->zoomPercent(), 100.0);
     EXPECT_TRUE(messages.empty());
 }
 

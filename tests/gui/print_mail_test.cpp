@@ -245,6 +245,7 @@ TEST_F(GuiTest, PrintToAPdfPutsThePictureWhereTheRuleSays)
     };
     SetDialogAnswerers(answer);
     printMailCommands->print();
+    waitForJobs();   // the printer is set up, and the page made, away from the window
     SetDialogAnswerers({});
     ASSERT_TRUE(QFile::exists(pdf));
     ASSERT_EQ(QProcess::execute("pdftoppm", {"-r", "60", "-png", "-singlefile", pdf, dir.filePath("page")}), 0);
@@ -272,6 +273,7 @@ TEST_F(GuiTest, PrintCancelledPrintsNothing)
     answer.print = [&](QPrinter&) { asked = true; return false; };
     SetDialogAnswerers(answer);
     QTest::keyClick(mainWindow, Qt::Key_P, Qt::ControlModifier);
+    waitForJobs();
     SetDialogAnswerers({});
     EXPECT_TRUE(asked);
     EXPECT_TRUE(messages.empty());

@@ -5,12 +5,13 @@
 
 #include <QButtonGroup>
 #include <QMdiArea>
+#include <QWindow>
 
 using namespace pf;
 
 TEST_F(GuiTest, StartUpWindowsAndState)
 {
-    EXPECT_EQ(mainWindow->windowTitle(), "Pullface v5.95");
+    EXPECT_EQ(mainWindow->windowHandle()->title(), "Pullface v5.95");   // "Pullface v5.95*" once changed
     EXPECT_EQ(workArea->windowTitle(), "Make funny photo");
     EXPECT_EQ(toolsPanel->windowTitle(), QStringLiteral("工具"));
     EXPECT_EQ(aboutBox->windowTitle(), QStringLiteral("关于我们"));

@@ -19,7 +19,7 @@ bool ShownWhole(WorkArea* w, QSize display)
 
 }  // namespace
 
-TEST_F(GuiTest, LargePicturesOpenFittedSmallOnesAtTheCurrentZoom)
+TEST_F(GuiTest, LargePicturesOpenFittedSmallOnesAtActualSize)
 {
     QTemporaryDir dir;
     const QString big = dir.filePath("big.png");
@@ -54,10 +54,10 @@ TEST_F(GuiTest, LargePicturesOpenFittedSmallOnesAtTheCurrentZoom)
     EXPECT_FALSE(ShownWhole(workArea, DisplaySize(QSize(3000, 2000), fitted + 0.1)));
 
     viewCommands->zoomIn();
-    const double zoom = doc->zoomPercent();
-    fileCommands->openFile(PULLFACE_TEST_DATA "/photos/face-small.jpg");   // fits: the zoom stays
+    fileCommands->openFile(PULLFACE_TEST_DATA "/photos/face-small.jpg");   // fits: at 100 %, whatever the zoom before
     waitForJobs();
-    EXPECT_EQ(doc->zoomPercent(), zoom);
+    EXPECT_EQ(doc->zoomPercent(), 100.0);
+    EXPECT_EQ(image()->size(), QSize(320, 240));
 }
 
 // Page Up, Page Down and clicks in the groove move a slider by about a tenth of its range, and the

@@ -77,6 +77,8 @@ PictureSizeDialog::PictureSizeDialog(Document* document, Jobs* jobs, QWidget* pa
     cancelButton->setGeometry(168, 136, 73, 25);
     for (QPushButton* b : {reduceButton, enlargeButton, okButton, cancelButton})
         b->setAutoDefault(false);
+    // Enter presses OK wherever the focus is; Escape cancels (the dialog's reject).
+    okButton->setDefault(true);
     connect(reduceButton, &QPushButton::clicked, this, Guarded(this, &PictureSizeDialog::reduceClick));
     connect(enlargeButton, &QPushButton::clicked, this, Guarded(this, &PictureSizeDialog::enlargeClick));
     connect(okButton, &QPushButton::clicked, this, Guarded(this, &PictureSizeDialog::okClick));
@@ -93,7 +95,10 @@ void PictureSizeDialog::showEvent(QShowEvent* e)
 
 bool PictureSizeDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyRelease) {
+    // Enter pressed before the last digit's key came up: the other side follows first.
+    const bool enter = event->type() == QEvent::KeyPress
+                       && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+    if (event->type() == QEvent::KeyRelease || enter) {
         if (watched == widthEdit)
             widthEdited();
         else if (watched == heightEdit)

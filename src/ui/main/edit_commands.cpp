@@ -44,7 +44,7 @@ void EditCommands::caricature(int strength)
 {
     jobs_->whenIdle([this, strength] {
         // Found and warped on a copy of the picture, taken by the document as one history step.
-        struct Result { size_t faces = 0; PictureEdit edit; };
+        struct Result { size_t faces = 0; bool changed = false; PictureEdit edit; };
         auto result = std::make_shared<Result>();
         QImage picture = doc_->picture();
         const double zoom = doc_->zoomPercent();
@@ -58,7 +58,7 @@ void EditCommands::caricature(int strength)
                 return;
             const std::vector<CaricatureStep> steps = PlanCaricature(faces, strength, zoom);
             result->edit = Document::EditCopy(std::move(picture), QImage(), [&](Document& d) {
-                ApplyCaricatureSteps(d, steps, zoom, context.progress());
+                result->changed = !ApplyCaricatureSteps(d, steps, zoom, context.progress()).isEmpty();
             });
         };
         job.done = [this, result] {
@@ -67,10 +67,15 @@ void EditCommands::caricature(int strength)
                                "the camera, whole and not too small."));
                 return;
             }
+            if (!result->changed) {
+                // Nothing to undo and nothing to save: the picture stays as it was, unmarked.
+                window_->showPictureMessage(tr("The caricature changed no pixel: the face is too small for this strength."));
+                return;
+            }
             doc_->commit(std::move(result->edit));
             doc_->backup();
-            window_->statusBar()->showMessage(result->faces == 1 ? tr("1 face changed.")
-                                                                 : tr("%1 faces changed.").arg(result->faces));
+            window_->showPictureMessage(result->faces == 1 ? tr("1 face changed.")
+                                                           : tr("%1 faces changed.").arg(result->faces));
         };
         jobs_->start(std::move(job));
     });

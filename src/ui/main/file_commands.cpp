@@ -75,7 +75,7 @@ void FileCommands::load(const QString& fileName)
             std::rethrow_exception(error);
         } catch (const PictureError& e) {
             if (e.problem() == PictureProblem::Cancelled)
-                window_->statusBar()->showMessage(tr("Opening cancelled: the picture is as it was."), 5000);
+                window_->showPictureMessage(tr("Opening cancelled: the picture is as it was."), 5000);
             else if (e.fileType() == PictureType::Icon)
                 ShowMessage(tr("Error in the input picture. %1").arg(e.text()), tr("Exit"), QMessageBox::Warning);
             else

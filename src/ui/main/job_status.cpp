@@ -42,8 +42,15 @@ JobStatus::JobStatus(Jobs* jobs, QMainWindow* window) : QObject(window)
     connect(jobs, &Jobs::showBusy, this, &JobStatus::showBusy);
     connect(jobs, &Jobs::progressed, this, &JobStatus::showProgress);
     connect(jobs, &Jobs::idle, this, &JobStatus::hideBusy);
-    connect(jobs, &Jobs::commandWaits, this, [status](const QString& job) {
-        status->showMessage(tr("Waiting for \"%1\" to finish...").arg(job), 5000);
+    // A command given while a job runs waits for it, and the status bar says so until the job ends.
+    connect(jobs, &Jobs::commandWaits, this, [this, status](const QString& job) {
+        waiting_ = tr("Waiting for \"%1\" to finish...").arg(job);
+        status->showMessage(waiting_, 5000);
+    });
+    connect(jobs, &Jobs::idle, this, [this, status] {
+        if (!waiting_.isEmpty() && status->currentMessage() == waiting_)
+            status->clearMessage();
+        waiting_.clear();
     });
 }
 

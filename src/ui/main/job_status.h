@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class QAction;
 class QLabel;
@@ -31,6 +32,9 @@ public:
     void showBusy(const QString& name, bool cancellable);
     void showProgress(int done, int total);
     void hideBusy();
+
+private:
+    QString waiting_;   // the message about a command waiting, while it is shown
 };
 
 }  // namespace pf

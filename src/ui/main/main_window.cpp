@@ -136,7 +136,7 @@ QString DroppedFile(const QMimeData* data)
 MainWindow::MainWindow(Document* document, Jobs* jobs, QWidget* parent) : QMainWindow(parent), doc_(document), jobs_(jobs)
 {
     setObjectName("Form1");
-    setWindowTitle("Pullface v5.95");
+    showFileName(QString());
     setWindowIcon(AppIcon());
     QFont f = font();
     f.setPixelSize(11);
@@ -158,10 +158,15 @@ MainWindow::MainWindow(Document* document, Jobs* jobs, QWidget* parent) : QMainW
 
     bind(Command::Exit, [this] { close(); });
     // The title's mark: "NAME* — Pullface v5.95" while the picture differs from the file.
-    connect(doc_, &Document::modifiedChanged, this, [this](bool modified) {
-        if (windowTitle().contains(QLatin1String("[*]")))
-            setWindowModified(modified);
-    });
+    connect(doc_, &Document::modifiedChanged, this, &QWidget::setWindowModified);
+    // A message about the picture no longer applies once the picture changed.
+    auto forgetPictureMessage = [this] {
+        if (!pictureMessage_.isEmpty() && statusBar()->currentMessage() == pictureMessage_)
+            statusBar()->clearMessage();
+        pictureMessage_.clear();
+    };
+    connect(doc_, &Document::pictureChanged, this, forgetPictureMessage);
+    connect(doc_, &Document::pictureReplaced, this, forgetPictureMessage);
     // The undo and redo controls follow the history.
     connect(doc_, &Document::historyChanged, this, [this] {
         button(Command::Undo)->setEnabled(doc_->canUndo());
@@ -298,8 +303,16 @@ void MainWindow::setCloseCheck(std::function<void(const std::function<void(bool 
 
 void MainWindow::showFileName(const QString& fileName)
 {
-    setWindowTitle(QFileInfo(fileName).fileName() + QStringLiteral("[*] — Pullface v5.95"));
+    // The built-in picture has no file: the program's name alone.
+    setWindowTitle(fileName.isEmpty() ? QStringLiteral("Pullface v5.95[*]")
+                                      : QFileInfo(fileName).fileName() + QStringLiteral("[*] — Pullface v5.95"));
     setWindowModified(doc_->isModified());
+}
+
+void MainWindow::showPictureMessage(const QString& text, int timeoutMs)
+{
+    statusBar()->showMessage(text, timeoutMs);
+    pictureMessage_ = text;
 }
 
 void MainWindow::setCropAvailable(bool on) { button(Command::Crop)->setEnabled(on); }

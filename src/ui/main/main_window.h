@@ -51,8 +51,14 @@ public:
     // Asked before the window closes: then(true) to close, then(false) to stay open; then runs at
     // once or later (a save asked for first). Without it the window closes at once.
     void setCloseCheck(std::function<void(const std::function<void(bool go)>& then)> check);
-    // The title: the picture file's name, marked while the picture has unsaved changes.
+    // The title: the picture file's name ("" for the built-in picture: the program's name alone),
+    // marked with "*" while the picture has unsaved changes.
     void showFileName(const QString& fileName);
+
+    // A message about the picture on the status bar ("1 face changed."): it goes as soon as the
+    // picture changes again (an edit, undo or redo, another picture opened or made), or after
+    // timeoutMs when that is not 0.
+    void showPictureMessage(const QString& text, int timeoutMs = 0);
 
     // Crop is offered while the selection band covers a part; copy while there is a selection.
     void setCropAvailable(bool on);
@@ -91,6 +97,7 @@ private:
     std::array<QAction*, kCommands> shortcuts_{};
     std::array<std::function<void()>, kCommands> handlers_{};
     std::function<void(const std::function<void(bool go)>&)> closeCheck_;
+    QString pictureMessage_;    // the message about the picture on the status bar, if any
     bool closeWaits_ = false;   // a close waits for the job under way
     bool closed_ = false;
 };

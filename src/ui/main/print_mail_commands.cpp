@@ -39,14 +39,26 @@ void PrintMailCommands::print()
 
 void PrintMailCommands::printNow()
 {
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    // Setting a printer up asks the print system for its printers and their settings, which may
+    // take a second or more the first time: it is done away from the window, which goes on
+    // answering meanwhile.
+    auto prepared = std::make_shared<std::unique_ptr<QPrinter>>();
+    Jobs::Job setup;
+    setup.name = tr("Preparing the printer");
+    setup.work = [prepared](JobContext&) { *prepared = std::make_unique<QPrinter>(QPrinter::HighResolution); };
+    setup.done = [this, prepared] { printOn(std::shared_ptr<QPrinter>(std::move(*prepared))); };
+    jobs_->start(std::move(setup));
+}
+
+void PrintMailCommands::printOn(std::shared_ptr<QPrinter> printer)
+{
     if (!RunPrintDialog(window_, *printer))
         return;
-    // Drawn on the printer away from the window (QPainter may paint on a printer from any thread).
+    // Drawn on the printer away from the window (QPainter may paint on a printer from any thread),
+    // whatever the picture's size: making the page (a PDF file, a spooled job) takes its time.
     const QImage picture = doc_->picture();
     Jobs::Job job;
     job.name = tr("Printing");
-    job.quick = qint64(picture.width()) * picture.height() <= Jobs::QuickPixels;
     job.work = [printer, picture](JobContext&) {
         const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
         const QRect target = PrintRect(picture.size(), page.size());

@@ -4,6 +4,9 @@
 
 #include <QObject>
 #include <QString>
+#include <memory>
+
+class QPrinter;
 
 namespace pf {
 
@@ -30,7 +33,9 @@ public:
     static QString MailAttachmentBase();
 
 private:
+    // Sets a printer up (as a job), then asks for the print settings and prints with them.
     void printNow();
+    void printOn(std::shared_ptr<QPrinter> printer);
     void mailNow();
     // Opens a web page with the desktop's browser; `what` names it in the message if that fails.
     void openWebPage(const QString& what, const QString& url);

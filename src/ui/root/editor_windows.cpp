@@ -54,7 +54,8 @@ std::unique_ptr<Editor> editor;
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName("pullface");
-    setApplicationDisplayName("Pullface");
+    // No display name: the window system would add it to every window's title ("NAME — Pullface
+    // v5.95 — Pullface"); the main window's title names the program itself.
     setApplicationVersion("5.95");
     setDesktopFileName("org.pullface.Pullface");
     // The texts in the language chosen, else the system's; without its translation, English.
@@ -153,8 +154,8 @@ Editor& CreateForms()
     });
     // Every whole new picture (open, restore, crop, paste, resize) starts again on the first page.
     QObject::connect(doc, &Document::historyReset, panel, &ToolsPanel::ShowFirstPage);
-    // A picture larger than the view opens fitted; one that fits opens at the current zoom.
-    QObject::connect(e.fileCommands, &FileCommands::pictureOpened, work, [work] { work->FitToWindow(true); });
+    // A picture that fits the view opens at 100 %, a larger one fitted.
+    QObject::connect(e.fileCommands, &FileCommands::pictureOpened, work, &WorkArea::ShowNewPicture);
     e.recovery = new Recovery(doc);
     // A recovery copy that can't be written is said once in the status bar.
     QObject::connect(e.recovery, &Recovery::writeFailed, main, [main](const QString& why) { main->statusBar()->showMessage(why); });
@@ -185,6 +186,22 @@ QRect IntoScreen(QRect r, const QRect& screen)
     return r;
 }
 
+// The built-in picture is shown whole once the windows have their sizes (their layouts settle in
+// the event loop): at 100 % when it fits, else fitted.
+void ShowWholeLater(Editor& e)
+{
+    WorkArea* work = e.workArea;
+    QMetaObject::invokeMethod(work, [work] { Guard([work] { work->ShowNewPicture(); }); }, Qt::QueuedConnection);
+}
+
+// The picture window fills the main window's work space once its layout has settled.
+void FillAndShowWhole(Editor& e)
+{
+    WorkArea* work = e.workArea;
+    work->FillWorkSpace();
+    QMetaObject::invokeMethod(work, [work] { Guard([work] { work->FillWorkSpace(); work->ShowNewPicture(); }); }, Qt::QueuedConnection);
+}
+
 }  // namespace
 
 void RestoreLayout(Editor& e)
@@ -193,9 +210,14 @@ void RestoreLayout(Editor& e)
     const QScreen* screen = e.mainWindow->screen() ? e.mainWindow->screen() : QGuiApplication::primaryScreen();
     const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
     if (!s.contains(QStringLiteral("layout/main")) || !e.mainWindow->restoreGeometry(s.value(QStringLiteral("layout/main")).toByteArray())) {
-        // First start: the usual sizes, made to fit the screen.
-        e.mainWindow->setGeometry(IntoScreen(QRect(free.left() + 2, free.top() + 23, 885, 611), free));
+        // First start: the main window takes four fifths of the screen, centred, and the picture
+        // window fills its work space; the tools panel at its usual place near the right edge.
+        const QSize size(free.width() * 4 / 5, free.height() * 4 / 5);
+        const QRect frame(free.left() + (free.width() - size.width()) / 2, free.top() + (free.height() - size.height()) / 2,
+                          size.width(), size.height());
+        e.mainWindow->setGeometry(IntoScreen(frame, free));
         e.toolsPanel->setGeometry(IntoScreen(QRect(e.mainWindow->geometry().right() - 250, e.mainWindow->y() + 84, 241, 306), free));
+        FillAndShowWhole(e);
         return;
     }
     e.toolsPanel->restoreGeometry(s.value(QStringLiteral("layout/tools")).toByteArray());
@@ -206,6 +228,10 @@ void RestoreLayout(Editor& e)
     const int page = s.value(QStringLiteral("layout/page"), 0).toInt();
     if (page >= 0 && page < kToolPages)
         e.toolsPanel->pages()->setCurrentIndex(page);
+    if (s.value(QStringLiteral("layout/pictureFills"), !work.isValid()).toBool())
+        FillAndShowWhole(e);
+    else
+        ShowWholeLater(e);
 }
 
 void SaveLayout(const Editor& e)
@@ -214,6 +240,7 @@ void SaveLayout(const Editor& e)
     s.setValue(QStringLiteral("layout/main"), e.mainWindow->saveGeometry());
     s.setValue(QStringLiteral("layout/tools"), e.toolsPanel->saveGeometry());
     s.setValue(QStringLiteral("layout/picture"), e.workArea->geometry());
+    s.setValue(QStringLiteral("layout/pictureFills"), e.workArea->fillsWorkSpace());
     s.setValue(QStringLiteral("layout/page"), e.toolsPanel->pages()->currentIndex());
 }
 
@@ -235,7 +262,11 @@ void OfferLeftWork()
         {{QMessageBox::Open, QCoreApplication::translate("pf::Editor", "&Recover")}, {QMessageBox::Discard, QCoreApplication::translate("pf::Editor", "&Discard")}});
     if (answer == QMessageBox::Open) {
         const QString failure = e.recovery->recover(*left);
-        if (!failure.isEmpty())
+        if (failure.isEmpty()) {
+            // The picture under the name it had, with unsaved changes, shown whole.
+            e.mainWindow->showFileName(e.document->fileName);
+            e.workArea->ShowNewPicture();
+        } else
             ShowMessage(QCoreApplication::translate("pf::Editor", "The changes could not be recovered. Reason: %1").arg(failure),
                         QStringLiteral("Pullface"), QMessageBox::Warning);
     } else if (answer == QMessageBox::Discard) {

@@ -211,6 +211,10 @@ bool WorkArea::eventFilter(QObject* watched, QEvent* event)
         overlay_->raise();
         return false;
     }
+    if (fills_ && watched == parentWidget() && event->type() == QEvent::Resize) {
+        FillWorkSpace();
+        return false;
+    }
     if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         const int delta = wheel->angleDelta().y();
@@ -262,6 +266,56 @@ void WorkArea::FitToWindow(bool onlyIfLarger)
     zoomAnchor_ = QPoint(0, 0);
     doc_->setZoomPercent(z);
     zoomAnchor_.reset();
+}
+
+void WorkArea::ShowNewPicture()
+{
+    const QSize view = scroll->maximumViewportSize();
+    const QSize actual = DisplaySize(doc_->picture().size(), 100.0);
+    if (actual.width() <= view.width() && actual.height() <= view.height()) {
+        if (doc_->zoomPercent() == 100.0)
+            return;
+        zoomAnchor_ = QPoint(0, 0);
+        doc_->setZoomPercent(100.0);
+        zoomAnchor_.reset();
+        return;
+    }
+    FitToWindow(false);
+}
+
+void WorkArea::FillWorkSpace()
+{
+    QWidget* space = parentWidget();
+    if (!space)
+        return;
+    if (!fills_)
+        space->installEventFilter(this);
+    fills_ = true;
+    if (isMaximized() || isMinimized())
+        return;
+    filling_ = true;
+    setGeometry(space->rect());
+    filling_ = false;
+}
+
+void WorkArea::noteOwnGeometry()
+{
+    // Moved or sized by the user (or the window system) to anything but the whole work space:
+    // the window keeps that place from now on.
+    if (fills_ && !filling_ && parentWidget() && geometry() != parentWidget()->rect() && !isMaximized() && !isMinimized())
+        fills_ = false;
+}
+
+void WorkArea::moveEvent(QMoveEvent* e)
+{
+    QMdiSubWindow::moveEvent(e);
+    noteOwnGeometry();
+}
+
+void WorkArea::resizeEvent(QResizeEvent* e)
+{
+    QMdiSubWindow::resizeEvent(e);
+    noteOwnGeometry();
 }
 
 void WorkArea::wheelOverPicture(int delta)
@@ -378,8 +432,9 @@ void WorkArea::pictureMouseUp(Qt::MouseButton button, Qt::MouseButtons, int X, i
         const double z = doc_->zoomPercent();
         ApplyTool(QPoint(pointer.clickX, pointer.clickY), QPoint(ToPicture(X, z), ToPicture(Y, z)));
     }
+    // After the job the press started, if any: nothing the user asked for waits there.
     if (protocol != PointerProtocol::Command)
-        jobs_->whenIdle([this] { doc_->backup(); });
+        jobs_->afterJobs([this] { doc_->backup(); });
     if (protocol == PointerProtocol::Paint)
         eraseBrush();
 }

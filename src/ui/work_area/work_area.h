@@ -106,6 +106,13 @@ public:
     // The zoom at which the whole picture fits the view (within 1 % to 6400 %); onlyIfLarger: only
     // when the picture at the current zoom doesn't fit.
     void FitToWindow(bool onlyIfLarger);
+    // A new picture (opened, recovered, the built-in one at start) is shown whole: at 100 % when it
+    // fits the view there, else fitted to the view.
+    void ShowNewPicture();
+    // The picture window fills the main window's work space (the area it lives in) and follows it
+    // when that is resized, as long as the user doesn't move or size it otherwise.
+    void FillWorkSpace();
+    bool fillsWorkSpace() const { return fills_; }
     // The zoom changed: the picture is shown at the new scale around the zoom's anchor.
     void FollowZoom(double zoomPercent);
     // The smear's stroke while the button is held: its line and its result so far, shown only.
@@ -128,6 +135,8 @@ signals:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -147,6 +156,9 @@ private:
     QRect previewBox_;
     Overlay* overlay_ = nullptr;
     bool shown_ = false;
+    bool fills_ = false;     // sized to the work space, following it
+    bool filling_ = false;   // being sized to it now
+    void noteOwnGeometry();
 };
 
 }  // namespace pf
