@@ -22,6 +22,7 @@ void PictureHistory::release()
 {
     for (auto& s : slots_)
         s = Slot{};
+    opened_ = Slot{};
     created_ = false;
 }
 
@@ -104,6 +105,17 @@ void CopyToTile(const uchar* bits, qsizetype stride, const QRect& r, unsigned ch
         std::memcpy(tile, in, size_t(rowBytes));
 }
 
+// Whether the picture's pixels in r are the tile's.
+bool SameAsTile(const uchar* bits, qsizetype stride, const QRect& r, const unsigned char* tile)
+{
+    const qsizetype rowBytes = qsizetype(r.width()) * 3;
+    const uchar* in = bits + r.top() * stride + qsizetype(r.left()) * 3;
+    for (int y = r.top(); y <= r.bottom(); ++y, in += stride, tile += rowBytes)
+        if (std::memcmp(tile, in, size_t(rowBytes)) != 0)
+            return false;
+    return true;
+}
+
 void CopyFromTile(uchar* bits, qsizetype stride, const QRect& r, const unsigned char* tile)
 {
     const qsizetype rowBytes = qsizetype(r.width()) * 3;
@@ -176,9 +188,66 @@ void PictureHistory::storeChanged(int slot, int from, const QImage& picture, con
     at(slot) = std::move(fresh);
 }
 
-QImage PictureHistory::load(int slot) const
+void PictureHistory::storeWhole(int slot, int from, const QImage& picture)
 {
-    const Slot& s = at(slot);
+    const QImage p = ToPictureFormat(picture);
+    const QSize size = p.size();
+    const Slot* const bases[] = {&at(from), &opened_};
+    std::vector<const Slot*> alike;
+    for (const Slot* b : bases)
+        if (b->size == size && !size.isEmpty())
+            alike.push_back(b);
+    if (alike.empty()) {
+        store(slot, p);
+        return;
+    }
+    const int across = tilesAcross(size), down = tilesDown(size);
+    const size_t count = size_t(across) * size_t(down);
+    const uchar* bits = p.constBits();
+    const qsizetype stride = p.bytesPerLine();
+    // First which tiles are already held, then fresh tiles (made here) for the others.
+    Slot fresh;
+    fresh.size = size;
+    fresh.tiles.resize(count);
+    ParallelRows(down, TileRowGrain(across), [&](int begin, int end) {
+        for (int ty = begin; ty < end; ++ty)
+            for (int tx = 0; tx < across; ++tx) {
+                const size_t i = size_t(ty) * size_t(across) + size_t(tx);
+                const QRect r = tileRect(size, tx, ty);
+                for (const Slot* b : alike)
+                    if (SameAsTile(bits, stride, r, b->tiles[i].get())) {
+                        fresh.tiles[i] = b->tiles[i];
+                        break;
+                    }
+            }
+    });
+    std::vector<bool> made(count);
+    for (size_t i = 0; i < count; ++i)
+        if (!fresh.tiles[i]) {
+            fresh.tiles[i] = newTile();
+            made[i] = true;
+        }
+    ParallelRows(down, TileRowGrain(across), [&](int begin, int end) {
+        for (int ty = begin; ty < end; ++ty)
+            for (int tx = 0; tx < across; ++tx) {
+                const size_t i = size_t(ty) * size_t(across) + size_t(tx);
+                if (made[i])
+                    CopyToTile(bits, stride, tileRect(size, tx, ty), Filling(fresh.tiles[i]));
+            }
+    });
+    at(slot) = std::move(fresh);
+}
+
+void PictureHistory::keepOpened(int slot) { opened_ = at(slot); }
+
+void PictureHistory::storeOpened(int slot) { at(slot) = opened_; }
+
+QImage PictureHistory::loadOpened() const { return build(opened_); }
+
+QImage PictureHistory::load(int slot) const { return build(at(slot)); }
+
+QImage PictureHistory::build(const Slot& s)
+{
     if (s.size.isEmpty())
         return QImage();
     QImage p = AllocatePicture(s.size.width(), s.size.height());
@@ -234,23 +303,52 @@ qint64 PictureHistory::memoryUsed() const
 {
     std::unordered_set<const unsigned char*> seen;
     qint64 bytes = 0;
-    for (const Slot& s : slots_)
+    const auto count = [&](const Slot& s) {
         for (const Tile& t : s.tiles)
             if (seen.insert(t.get()).second)
                 bytes += qint64(TileBytes);
+    };
+    for (const Slot& s : slots_)
+        count(s);
+    count(opened_);
     return bytes;
 }
 
-void Backup(HistoryState& s, const QImage& picture, const QRect& changed)
+namespace {
+
+int NextSlot(int slot) { return slot == PictureHistory::Slots ? 1 : slot + 1; }
+
+// The next slot, now written, becomes the current one; the steps beyond it are gone.
+void Advance(HistoryState& s)
 {
-    int next = s.historyIndex + 1;
-    if (next == PictureHistory::Slots + 1)
-        next = 1;
-    s.historyRing.storeChanged(next, s.historyIndex, picture, changed);
-    s.historyIndex = next;
+    s.historyIndex = NextSlot(s.historyIndex);
     if (s.undoDepth < PictureHistory::Slots - 1)
         ++s.undoDepth;
     s.redoDepth = 0;
+}
+
+}  // namespace
+
+void Backup(HistoryState& s, const QImage& picture, const QRect& changed)
+{
+    s.historyRing.storeChanged(NextSlot(s.historyIndex), s.historyIndex, picture, changed);
+    Advance(s);
+}
+
+void BackupWhole(HistoryState& s, const QImage& picture)
+{
+    s.historyRing.storeWhole(NextSlot(s.historyIndex), s.historyIndex, picture);
+    Advance(s);
+}
+
+void BackupOpened(HistoryState& s, QImage& picture, const QRect& dirty, QRect* written)
+{
+    const int next = NextSlot(s.historyIndex);
+    s.historyRing.storeOpened(next);
+    const QRect area = s.historyRing.restore(picture, s.historyIndex, next, dirty);
+    if (written)
+        *written = area;
+    Advance(s);
 }
 
 bool Undo(HistoryState& s, QImage& picture, const QRect& dirty, QRect* written)
@@ -288,6 +386,7 @@ bool Redo(HistoryState& s, QImage& picture, const QRect& dirty, QRect* written)
 void ResetHistory(HistoryState& s, const QImage& picture)
 {
     s.historyRing.store(1, picture);
+    s.historyRing.keepOpened(1);
     s.historyIndex = 1;
     s.undoDepth = 0;
     s.redoDepth = 0;

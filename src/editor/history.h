@@ -6,6 +6,11 @@
 // part of the picture stores only the tiles of that part, and stepping back or forward copies
 // into the picture only the tiles that differ between the two slots. A 24-megapixel photo with
 // 99 small warps in its history therefore costs about two copies of the photo, not a hundred.
+//
+// A whole new picture (crop, resize, paste, Restore) is a step like any other. Its slot shares
+// every tile equal to the same tile of the slot before it or of the picture as opened, whose
+// tiles the history keeps for Restore: Restore costs no pixels at all, a paste of a picture
+// that differs only in part costs only that part.
 #pragma once
 
 #include <QImage>
@@ -29,8 +34,18 @@ public:
     // Stores the picture in the slot, given that it equals slot `from` outside `changed`: the
     // slot shares from's tiles and copies only those meeting `changed`.
     void storeChanged(int slot, int from, const QImage& picture, const QRect& changed);
-    // The slot's picture, built whole.
+    // Stores a whole new picture (of any size) in the slot: each tile equal to the same tile of
+    // slot `from` or of the opened picture (when their sizes are the picture's) is shared.
+    void storeWhole(int slot, int from, const QImage& picture);
+    // The opened picture: keepOpened keeps the slot's tiles as the picture as opened, for as long
+    // as the history lives; storeOpened makes the slot hold them again (Restore).
+    void keepOpened(int slot);
+    void storeOpened(int slot);
+    QImage loadOpened() const;
+    QSize openedSize() const { return opened_.size; }
+    // The slot's picture, built whole, and its size.
     QImage load(int slot) const;
+    QSize size(int slot) const { return at(slot).size; }
     // Makes `picture` equal to slot `to`, given that it equals slot `from` outside `dirty`:
     // only the tiles that differ between the two slots, or meet `dirty`, are copied. Returns
     // the area written (the whole picture when the sizes differ, which replaces the picture).
@@ -52,8 +67,10 @@ private:
     static int tilesDown(QSize s) { return (s.height() + TileSize - 1) / TileSize; }
     static QRect tileRect(QSize s, int tx, int ty);
     static Tile newTile();   // memory for a tile, to be filled before it is shared
+    static QImage build(const Slot& s);
 
     std::array<Slot, Slots + 1> slots_{};   // index 0 unused
+    Slot opened_;                           // the picture as opened (Restore's target)
     bool created_ = false;
 };
 
@@ -69,11 +86,18 @@ struct HistoryState {
 // The history's steps. They touch only the state and the picture handed in.
 // `changed`: the part of the picture changed since the last step (or the last reset).
 void Backup(HistoryState& s, const QImage& picture, const QRect& changed);
+// A whole new picture (any size) as the next step, sharing what equals the step before it or
+// the opened picture.
+void BackupWhole(HistoryState& s, const QImage& picture);
+// The opened picture as the next step (Restore): `picture`, equal to the current slot outside
+// `dirty`, is made the opened picture; the area written goes into `written` (when given).
+void BackupOpened(HistoryState& s, QImage& picture, const QRect& dirty, QRect* written = nullptr);
 // Undo/Redo: when there is a step, makes `picture` the step's picture, puts the area written
 // into `written` (when given) and returns true; `dirty` is the part changed since the picture
 // last matched the current slot. With no step, returns false and leaves the picture alone.
 bool Undo(HistoryState& s, QImage& picture, const QRect& dirty, QRect* written = nullptr);
 bool Redo(HistoryState& s, QImage& picture, const QRect& dirty, QRect* written = nullptr);
+// The history starts again from the picture, which is kept as the opened picture too.
 void ResetHistory(HistoryState& s, const QImage& picture);
 
 }  // namespace pf
