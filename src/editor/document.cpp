@@ -3,6 +3,8 @@
 #include "picture/picture.h"
 #include "sketch/sketch.h"
 
+#include <QStandardPaths>
+
 namespace pf {
 
 Document::Document(QObject* parent) : QObject(parent) {}
@@ -161,6 +163,7 @@ void Document::startHistory()
     history_.undoDepth = 0;
     history_.redoDepth = 0;
     history_.historyRing.create();
+    history_.historyRing.setBudget(HistoryBudget, QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
     history_.historyRing.store(1, picture_);
     history_.historyRing.keepOpened(1);
     newSlot(nextPicture_++, Made::inPlace);

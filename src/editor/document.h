@@ -91,7 +91,12 @@ public:
 
     // ---- History ----
     // Makes the 100 slots and stores the picture as the first step, as opened and unmodified.
+    // The history's tiles in memory are held within HistoryBudget bytes; the others go to a
+    // private file in the program's cache folder (see PictureHistory).
     void startHistory();
+    static constexpr qint64 HistoryBudget = qint64(320) << 20;
+    // Another budget and folder for the history's file (tests, benchmarks).
+    void setHistoryBudget(qint64 bytes, const QString& folder) { history_.historyRing.setBudget(bytes, folder); }
     // Forgets every step (at shut-down).
     void releaseHistory();
     // The picture as it is now becomes a step.

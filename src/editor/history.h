@@ -11,12 +11,19 @@
 // every tile equal to the same tile of the slot before it or of the picture as opened, whose
 // tiles the history keeps for Restore: Restore costs no pixels at all, a paste of a picture
 // that differs only in part costs only that part.
+//
+// The tiles in memory are held within a budget: beyond it, the tiles of the steps farthest from
+// the current one (and of the opened picture) go to a private file, unlinked so that it goes with
+// the program, and are read back when a step needs them. A folder that can't take them (missing,
+// unwritable, full) leaves them in memory.
 #pragma once
 
 #include <QImage>
 #include <QRect>
+#include <QString>
 #include <array>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace pf {
@@ -50,13 +57,31 @@ public:
     // only the tiles that differ between the two slots, or meet `dirty`, are copied. Returns
     // the area written (the whole picture when the sizes differ, which replaces the picture).
     QRect restore(QImage& picture, int from, int to, const QRect& dirty) const;
-    // Bytes of pixel memory held by the tiles of every slot, each shared tile counted once.
+    // Bytes of pixel memory held by the tiles of every slot, each shared tile counted once,
+    // wherever the tile is (in memory or in the file).
     qint64 memoryUsed() const;
+    // Bytes of those tiles now in memory.
+    qint64 memoryResident() const;
+
+    // The budget for the tiles in memory and the folder of the file the others go to (a budget
+    // of 0: no limit, every tile in memory).
+    void setBudget(qint64 bytes, const QString& folder);
+    qint64 budget() const { return budget_; }
+    // Takes tiles out of memory until those in memory, with `room` more, fit the budget: first
+    // those of the opened picture, then of the steps farthest from the current slot, `back`
+    // steps back and `forward` forward being reachable; the current slot and its two neighbours
+    // stay. Returns false when the file can't take them (they stay in memory then).
+    bool keepWithinBudget(int current, int back, int forward, qint64 room = 0);
+    // Empties the slot (a step no longer reachable).
+    void clear(int slot);
+
+    struct TileData;   // a tile's pixels, in memory or in the file
+    class SpillFile;
 
 private:
     // A tile's pixels, rows of 3-byte pixels packed without padding. Tiles are never written
     // after they are made, so slots share them freely; the same pointer means the same pixels.
-    using Tile = std::shared_ptr<const unsigned char>;
+    using Tile = std::shared_ptr<TileData>;
     struct Slot {
         QSize size;
         std::vector<Tile> tiles;   // row-major
@@ -67,11 +92,20 @@ private:
     static int tilesDown(QSize s) { return (s.height() + TileSize - 1) / TileSize; }
     static QRect tileRect(QSize s, int tx, int ty);
     static Tile newTile();   // memory for a tile, to be filled before it is shared
-    static QImage build(const Slot& s);
+    QImage build(const Slot& s) const;
+    // Reads the slot's tiles that are in the file back into memory.
+    void bringIn(const Slot& s) const;
+    // Takes the slot's tiles, but those in `keep`, out of memory while over `limit`; false
+    // when the file fails.
+    bool spillSlot(const Slot& s, const std::unordered_set<const TileData*>& keep, qint64 limit);
 
     std::array<Slot, Slots + 1> slots_{};   // index 0 unused
     Slot opened_;                           // the picture as opened (Restore's target)
     bool created_ = false;
+    qint64 budget_ = 0;
+    QString spillFolder_;
+    std::shared_ptr<SpillFile> spill_;      // made on first need
+    bool spillFailed_ = false;              // the folder took no tile: no more tries
 };
 
 // The ring with the slot holding the current picture (1..100) and how far one can step back

@@ -1,7 +1,11 @@
 #include "editor/history.h"
 #include "editor/picture_edits.h"
 #include "picture/picture.h"
+#include "case_names.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <array>
 #include <gtest/gtest.h>
 #include <random>
@@ -57,11 +61,27 @@ struct PlainHistory {
 
 }  // namespace
 
-TEST(TiledHistory, LongRandomSequenceMatchesWholeCopies)
+// The history's tiles in memory: without a budget, with a small one and a folder for the file,
+// with a small one and a folder that can't be made (the tiles stay in memory).
+struct Budget {
+    std::string what;
+    qint64 bytes;
+    bool folderWorks;
+};
+
+class TiledHistoryBudget : public ::testing::TestWithParam<Budget> {};
+
+TEST_P(TiledHistoryBudget, LongRandomSequenceMatchesWholeCopies)
 {
     std::mt19937 rng(12345);
     HistoryState s;
     s.historyRing.create();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile notAFolder(folder.filePath("file"));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    s.historyRing.setBudget(GetParam().bytes, GetParam().folderWorks ? folder.filePath("cache") : notAFolder.fileName() + "/cache");
+    qint64 mostSpilled = 0;
     QImage picture = RandomPicture(rng, 300, 200);
     QImage opened = picture.copy();
     ResetHistory(s, picture);
@@ -140,7 +160,52 @@ TEST(TiledHistory, LongRandomSequenceMatchesWholeCopies)
         ASSERT_EQ(picture.size(), expected.size()) << "step " << step;
         ASSERT_EQ(picture, expected) << "step " << step;
         ASSERT_EQ(s.historyRing.load(s.historyIndex), expected) << "step " << step;
+        mostSpilled = std::max(mostSpilled, s.historyRing.memoryUsed() - s.historyRing.memoryResident());
     }
+    // Every step back is exact, wherever its tiles were.
+    while (plain.stepBack(expected)) {
+        ASSERT_TRUE(Undo(s, picture, QRect()));
+        ASSERT_EQ(picture, expected);
+    }
+    const bool spills = GetParam().bytes > 0 && GetParam().folderWorks;
+    EXPECT_EQ(mostSpilled > 0, spills);
+    // The file is nobody's to see: nothing is left in the folder.
+    if (spills) {
+        EXPECT_TRUE(QDir(folder.filePath("cache")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(History, TiledHistoryBudget, ::testing::Values(
+    Budget{"no budget", 0, true},
+    Budget{"four pictures in memory, the rest in a file", 4 * 300 * 200 * 3, true},
+    Budget{"four pictures, but the folder cannot be made", 4 * 300 * 200 * 3, false}),
+    pf::test::NameBy<&Budget::what>());
+
+// Stepping back over a step whose tiles went to the file reads them back.
+TEST(TiledHistorySpill, FarStepsLeaveMemoryAndComeBackExactly)
+{
+    std::mt19937 rng(3);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    HistoryState s;
+    s.historyRing.create();
+    const qint64 picture = 320 * 192 * 3;   // 5 x 3 tiles
+    s.historyRing.setBudget(3 * picture, folder.path());
+    std::vector<QImage> kept{RandomPicture(rng, 320, 192)};
+    ResetHistory(s, kept[0]);
+    for (int i = 0; i < 10; ++i) {
+        kept.push_back(RandomPicture(rng, 320, 192));
+        BackupWhole(s, kept.back());
+        EXPECT_LE(s.historyRing.memoryResident(), 3 * picture) << i;
+    }
+    EXPECT_EQ(s.historyRing.memoryUsed(), 11 * picture);
+    QImage current = kept.back().copy();
+    for (size_t i = kept.size() - 1; i-- > 0;) {
+        ASSERT_TRUE(Undo(s, current, QRect()));
+        ASSERT_EQ(current, kept[i]) << i;
+        EXPECT_LE(s.historyRing.memoryResident(), 3 * picture) << i;
+    }
+    EXPECT_EQ(s.historyRing.loadOpened(), kept[0]);
 }
 
 TEST(TiledHistory, SmallStepsShareTheRest)
