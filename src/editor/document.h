@@ -94,7 +94,7 @@ public:
     // The history's tiles in memory are held within HistoryBudget bytes; the others go to a
     // private file in the program's cache folder (see PictureHistory).
     void startHistory();
-    static constexpr qint64 HistoryBudget = qint64(320) << 20;
+    static constexpr qint64 HistoryBudget = qint64(256) << 20;
     // Another budget and folder for the history's file (tests, benchmarks).
     void setHistoryBudget(qint64 bytes, const QString& folder) { history_.historyRing.setBudget(bytes, folder); }
     // Forgets every step (at shut-down).

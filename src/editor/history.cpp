@@ -20,6 +20,7 @@ void PictureHistory::create()
 {
     for (auto& s : slots_)
         s = Slot{};
+    opened_ = Slot{};
     created_ = true;
 }
 
@@ -145,7 +146,7 @@ void CopyFromTile(uchar* bits, qsizetype stride, const QRect& r, const unsigned 
 // only, gone when it closes. Tiles take places of TileBytes; a tile let go frees its place.
 class PictureHistory::SpillFile {
 public:
-    // -1 when the folder can't have the file.
+    // None when the folder can't have the file.
     static std::shared_ptr<SpillFile> Make(const QString& folder)
     {
         if (folder.isEmpty() || !MakePrivateFolder(folder))
@@ -236,6 +237,15 @@ void PictureHistory::setBudget(qint64 bytes, const QString& folder)
         spillFailed_ = false;   // a new folder, a new try (tiles in the old file stay there)
         spill_.reset();
     }
+}
+
+qint64 PictureHistory::bytesOut(int slot) const
+{
+    qint64 bytes = 0;
+    for (const Tile& t : at(slot).tiles)
+        if (!Bytes(t))
+            bytes += qint64(TileBytes);
+    return bytes;
 }
 
 void PictureHistory::bringIn(const Slot& s) const
@@ -533,6 +543,7 @@ void BackupOpened(HistoryState& s, QImage& picture, const QRect& dirty, QRect* w
 {
     const int next = NextSlot(s.historyIndex);
     s.historyRing.storeOpened(next);
+    s.historyRing.keepWithinBudget(s.historyIndex, s.undoDepth, 1, s.historyRing.bytesOut(next));
     const QRect area = s.historyRing.restore(picture, s.historyIndex, next, dirty);
     if (written)
         *written = area;
@@ -546,6 +557,8 @@ bool Undo(HistoryState& s, QImage& picture, const QRect& dirty, QRect* written)
     int prev = s.historyIndex - 1;
     if (prev == 0)
         prev = PictureHistory::Slots;
+    // Room for the tiles read back, before they are.
+    s.historyRing.keepWithinBudget(s.historyIndex, s.undoDepth, s.redoDepth, s.historyRing.bytesOut(prev));
     const QRect area = s.historyRing.restore(picture, s.historyIndex, prev, dirty);
     if (written)
         *written = area;
@@ -563,6 +576,7 @@ bool Redo(HistoryState& s, QImage& picture, const QRect& dirty, QRect* written)
     int next = s.historyIndex + 1;
     if (next == PictureHistory::Slots + 1)
         next = 1;
+    s.historyRing.keepWithinBudget(s.historyIndex, s.undoDepth, s.redoDepth, s.historyRing.bytesOut(next));
     const QRect area = s.historyRing.restore(picture, s.historyIndex, next, dirty);
     if (written)
         *written = area;

@@ -72,6 +72,8 @@ public:
     // steps back and `forward` forward being reachable; the current slot and its two neighbours
     // stay. Returns false when the file can't take them (they stay in memory then).
     bool keepWithinBudget(int current, int back, int forward, qint64 room = 0);
+    // Bytes of the slot's tiles that are out of memory (to be read back before it is shown).
+    qint64 bytesOut(int slot) const;
     // Empties the slot (a step no longer reachable).
     void clear(int slot);
 
