@@ -49,8 +49,8 @@ void Document::startOver(const QImage& picture)
     from = {true, selection.isOn(), selection.hasBand(), selection.left(), selection.top(), selection.right(),
             selection.bottom()};
     const QSize before = picture_.size();
+    BackupWhole(history_, picture);   // first: should it fail, nothing has changed
     picture_ = picture;
-    BackupWhole(history_, picture_);
     newSlot(nextPicture_++, Made::taken);
     tookWhole(before, picture_.rect());
 }
