@@ -3,6 +3,8 @@
 #include "picture/picture.h"
 #include "sketch/sketch.h"
 
+#include <QStandardPaths>
+
 namespace pf {
 
 Document::Document(QObject* parent) : QObject(parent) {}
@@ -31,24 +33,65 @@ void Document::put(const QImage& picture)
 
 void Document::open(const QImage& picture)
 {
-    // A copy of its own, so that the first edit of the picture doesn't have to copy it.
-    open(picture, picture.copy());
-}
-
-void Document::open(const QImage& picture, QImage openedCopy)
-{
-    openedPicture = std::move(openedCopy);
     put(picture);
     reset();
     openedNumber_ = savedNumber_ = current();
+    edgeMap = QImage();
+    emit wholePicture();
     noteModified();
 }
 
 void Document::startOver(const QImage& picture)
 {
-    put(picture);
-    reset();
+    if (!changed_.isEmpty())
+        backup();   // what a tool wrote is a step of its own first
+    Band& from = slotBand_[size_t(history_.historyIndex)];
+    from = {true, selection.isOn(), selection.hasBand(), selection.left(), selection.top(), selection.right(),
+            selection.bottom()};
+    const QSize before = picture_.size();
+    BackupWhole(history_, picture);   // first: should it fail, nothing has changed
+    picture_ = picture;
+    newSlot(nextPicture_++, Made::taken);
+    tookWhole(before, picture_.rect());
+}
+
+void Document::restore()
+{
+    if (changed_.isEmpty() && current() == openedNumber_)
+        return;   // the picture as opened already
+    if (!changed_.isEmpty())
+        backup();
+    const QSize before = picture_.size();
+    QRect written;
+    BackupOpened(history_, picture_, QRect(), &written);
+    newSlot(openedNumber_, Made::restored);   // the picture as opened, again
+    tookWhole(before, written);
+}
+
+void Document::newSlot(quint64 number, Made made)
+{
+    const size_t now = size_t(history_.historyIndex);
+    slotPicture_[now] = number;
+    slotMade_[now] = made;
+    slotBand_[now] = {};
+    changed_ = QRect();
+}
+
+void Document::tookWhole(QSize before, const QRect& written)
+{
+    edgeMap = QImage();   // made from another picture
+    if (picture_.size() != before)
+        emit pictureReplaced();
+    else if (!written.isEmpty())
+        emit pictureChanged(written);
+    emit wholePicture();
+    emit historyChanged();
     noteModified();
+}
+
+QImage Document::openedPicture() const
+{
+    return history_.historyRing.created() ? history_.historyRing.loadOpened() : picture_.copy();
 }
 
 PictureEdit Document::EditCopy(QImage picture, QImage edgeMap, const std::function<void(Document&)>& edit)
@@ -79,16 +122,6 @@ void Document::commit(PictureEdit edit)
     // Outside the part written, the copy holds the picture's own pixels: it becomes the picture.
     picture_ = std::move(edit.picture);
     changed(edit.changed);
-}
-
-void Document::restore() { restore(openedPicture.copy()); }   // Restore's target stays untouched by later edits
-
-void Document::restore(QImage copy)
-{
-    put(std::move(copy));
-    reset();
-    slotPicture_[size_t(history_.historyIndex)] = openedNumber_;   // the picture as opened, again
-    noteModified();
 }
 
 void Document::markSaved()
@@ -130,17 +163,17 @@ void Document::startHistory()
     history_.undoDepth = 0;
     history_.redoDepth = 0;
     history_.historyRing.create();
+    history_.historyRing.setBudget(HistoryBudget, QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
     history_.historyRing.store(1, picture_);
-    slotPicture_[1] = nextPicture_++;
+    history_.historyRing.keepOpened(1);
+    newSlot(nextPicture_++, Made::inPlace);
     openedNumber_ = savedNumber_ = slotPicture_[1];
-    changed_ = QRect();
     emit historyChanged();
     noteModified();
 }
 
 void Document::releaseHistory()
 {
-    openedPicture = QImage();
     edgeMap = QImage();
     history_.historyRing.release();
 }
@@ -150,8 +183,7 @@ void Document::backup()
     const quint64 before = current();
     const bool unchanged = changed_.isEmpty();
     Backup(history_, picture_, changed_);
-    slotPicture_[size_t(history_.historyIndex)] = unchanged ? before : nextPicture_++;
-    changed_ = QRect();
+    newSlot(unchanged ? before : nextPicture_++, Made::inPlace);
     emit historyChanged();
     noteModified();
 }
@@ -160,33 +192,45 @@ bool Document::step(bool back)
 {
     QRect written;
     const QSize before = picture_.size();
+    const int from = history_.historyIndex;
     const bool stepped = back ? Undo(history_, picture_, changed_, &written) : Redo(history_, picture_, changed_, &written);
     if (!stepped)
         return false;
     changed_ = QRect();
-    if (picture_.size() != before)
-        emit pictureReplaced();
-    else if (!written.isEmpty())
-        emit pictureChanged(written);
-    emit historyChanged();
-    noteModified();
+    // The step across: the slot left when undoing, the slot reached when redoing.
+    const Made made = slotMade_[size_t(back ? from : history_.historyIndex)];
+    if (made == Made::inPlace) {
+        if (picture_.size() != before)
+            emit pictureReplaced();
+        else if (!written.isEmpty())
+            emit pictureChanged(written);
+        emit historyChanged();
+        noteModified();
+        return true;
+    }
+    tookWhole(before, written);
+    if (made == Made::taken) {
+        // The selection follows the picture: back as it was before the crop, or gone as after it.
+        const Band& b = slotBand_[size_t(history_.historyIndex)];
+        if (back && b.kept) {
+            selection.bringBack(b.on, b.left, b.top, b.right, b.bottom, b.shown);
+        } else {
+            selection.clear();
+            selection.setOn(false);
+        }
+    }
     return true;
 }
 
 bool Document::undo() { return step(true); }
 bool Document::redo() { return step(false); }
 
-void Document::resetHistory()
-{
-    reset();
-    noteModified();
-}
-
 void Document::reset()
 {
     ResetHistory(history_, picture_);
-    slotPicture_[size_t(history_.historyIndex)] = nextPicture_++;
-    changed_ = QRect();
+    slotMade_.fill(Made::inPlace);
+    slotBand_.fill(Band{});
+    newSlot(nextPicture_++, Made::inPlace);
     emit historyChanged();
     emit historyReset();
 }

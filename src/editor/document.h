@@ -53,23 +53,24 @@ public:
     void commit(PictureEdit edit);
 
     // ---- Opening and Restore ----
-    // A picture that was opened (or made anew: crop, resize, paste): it replaces the picture
-    // and the history starts again from it. `opened` also makes it Restore's target.
+    // A picture that was opened: it replaces the picture, becomes Restore's target, and the
+    // history starts again from it.
     void open(const QImage& picture);
-    // The same with a copy of the picture made beforehand (on a job's thread) for Restore's target.
-    void open(const QImage& picture, QImage openedCopy);
+    // A whole new picture of any size (crop, resize, paste) replaces the picture as one history
+    // step. The selection as it is now is kept with the step before it: undoing the new picture
+    // brings it back.
     void startOver(const QImage& picture);
-    // Restore: back to the picture as opened, history started again. `copy`: a copy of
-    // openedPicture made beforehand (on a job's thread); without it the copy is made here.
+    // Restore: back to the picture as opened, as one history step (none when the picture is
+    // the one opened already).
     void restore();
-    void restore(QImage copy);
-    QImage openedPicture;     // the picture as last opened: Restore's target
+    // The picture as last opened, Restore's target, built from the tiles the history keeps.
+    QImage openedPicture() const;
     QString fileName;         // the file last opened or saved ("" for the built-in picture)
 
     // ---- Unsaved changes ----
     // Whether the picture differs from the one last opened or saved. Undoing back to that picture
     // makes it unmodified again, as does Restore when what was opened is what is on disk; a new
-    // whole picture (crop, resize, paste) is a change. Changes are announced with modifiedChanged.
+    // whole picture (crop, resize, paste) is a change, undone like any other. Changes are announced with modifiedChanged.
     bool isModified() const { return modified_; }
     // The picture as it is now is what the file holds (it was just saved).
     void markSaved();
@@ -90,16 +91,21 @@ public:
 
     // ---- History ----
     // Makes the 100 slots and stores the picture as the first step, as opened and unmodified.
+    // The history's tiles in memory are held within HistoryBudget bytes; the others go to a
+    // private file in the program's cache folder (see PictureHistory).
     void startHistory();
+    static constexpr qint64 HistoryBudget = qint64(256) << 20;
+    // Another budget and folder for the history's file (tests, benchmarks).
+    void setHistoryBudget(qint64 bytes, const QString& folder) { history_.historyRing.setBudget(bytes, folder); }
     // Forgets every step (at shut-down).
     void releaseHistory();
     // The picture as it is now becomes a step.
     void backup();
-    // One step back or forward; false (and nothing changes) when there is none.
+    // One step back or forward; false (and nothing changes) when there is none. A step across a
+    // whole new picture announces wholePicture; undoing a crop, resize or paste brings back the
+    // selection it was made from, redoing it ends select mode as the command did.
     bool undo();
     bool redo();
-    // The history starts again from the picture as it is now (announced with historyReset).
-    void resetHistory();
     bool canUndo() const { return history_.undoDepth > 0; }
     bool canRedo() const { return history_.redoDepth > 0; }
     const HistoryState& history() const { return history_; }
@@ -108,15 +114,19 @@ signals:
     void pictureChanged(const QRect& pictureRect);   // pixels changed in place
     void pictureReplaced();                          // a new picture, perhaps of another size
     void historyChanged();                           // canUndo/canRedo may differ
-    void historyReset();                             // the history started again
+    void historyReset();                             // the history started again (a picture opened)
+    void wholePicture();                             // a whole new picture: opened, Restore, crop,
+                                                     // resize, paste, or a step across one of these
     void zoomChanged(double zoomPercent);
     void modifiedChanged(bool modified);             // isModified() turned
 
 private:
     bool step(bool back);
-    // replace and resetHistory without announcing modifiedChanged, for the steps made of them.
+    // replace without announcing modifiedChanged, for the steps made of it.
     void put(const QImage& picture);
     void reset();
+    // What a whole new picture's step announces; `before`: the picture's size before it.
+    void tookWhole(QSize before, const QRect& written);
     // Announces modifiedChanged when isModified() turned.
     void noteModified();
 
@@ -134,6 +144,18 @@ private:
     quint64 savedNumber_ = 0;    // the picture as on disk
     bool modified_ = false;
     quint64 current() const { return slotPicture_[size_t(history_.historyIndex)]; }
+
+    // How each slot's picture was made: a change in place, or a whole new picture (crop, resize,
+    // paste: `taken`; Restore: `restored`).
+    enum class Made : unsigned char { inPlace, taken, restored };
+    std::array<Made, PictureHistory::Slots + 1> slotMade_{};
+    // The selection as it was when a new picture was taken from the slot's picture.
+    struct Band {
+        bool kept = false, on = false, shown = false;
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
+    std::array<Band, PictureHistory::Slots + 1> slotBand_{};
+    void newSlot(quint64 number, Made made);
 };
 
 }  // namespace pf

@@ -18,9 +18,27 @@ void Selection::setBounds(int left, int top, int right, int bottom)
     top_ = top;
     right_ = right;
     bottom_ = bottom;
+    band_ = true;
     emit changed();
 }
 
-void Selection::clear() { emit cleared(); }
+void Selection::clear()
+{
+    band_ = false;
+    emit cleared();
+}
+
+void Selection::bringBack(bool on, int left, int top, int right, int bottom, bool band)
+{
+    clear();
+    setOn(on);
+    left_ = left;
+    top_ = top;
+    right_ = right;
+    bottom_ = bottom;
+    band_ = band;
+    if (band)
+        emit broughtBack();
+}
 
 }  // namespace pf

@@ -27,14 +27,21 @@ public:
     // The band is gone (a zoom step, crop, paste): nothing is offered to crop to any more
     // (announced with cleared). The bounds stay: copy still takes them.
     void clear();
+    // Whether a band covers the bounds (set since the last clear).
+    bool hasBand() const { return band_; }
+    // The selection as it was before a crop, brought back by its undo: select mode, the bounds
+    // and, when `band`, the band over them (announced with broughtBack).
+    void bringBack(bool on, int left, int top, int right, int bottom, bool band);
 
 signals:
     void modeChanged(bool on);
     void changed();
     void cleared();
+    void broughtBack();
 
 private:
     bool on_ = false;
+    bool band_ = false;
     int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
 };
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The large photo (6000 x 4000) in the real editor, driven through X input only: while it is saved
 # as PNG the window keeps answering — Ctrl+minus changes the zoom read-out on the screen before
-# the file is there — and the file written is a whole, valid PNG of the photo.
+# the file is there — and the file written is a whole, valid PNG of the photo. Then a run of mixed
+# steps, and the editor's peak memory.
 set -euo pipefail
 pullface=$1
 data=$2
@@ -71,4 +72,47 @@ echo "$(basename "$file"): $differing of 24000000 pixels differ from the photo b
 e2e_screenshot "$E2E_DIR/after.png"
 e2e_keys ctrl+equal
 e2e_wait_until "the zoom read-out changes back" 30 e2e_shot_differs_now "$E2E_DIR/after.png" "${label[@]}"
-echo "1 passed, 0 failed"
+echo "1 of 2 passed"
+
+# Memory: a run of mixed steps on the photo — warps, pastes of three other 24-megapixel pictures,
+# Restore, undo and redo — and the editor's peak memory (VmHWM) stays within the history's budget
+# for the whole program, 660 MB.
+# (the left part of the work area: the tools panel lies over the right)
+work=($((MAIN_X + MAIN_W / 8)) $((MAIN_Y + MAIN_H / 3)) $((MAIN_W * 3 / 8)) $((MAIN_H / 3)))
+step=0
+# do_step KEYS|click: one command, then until the picture has changed on the screen and settled.
+do_step() {
+  step=$((step + 1))
+  e2e_shot_settled "$E2E_DIR/before$step.png" "${work[@]}"
+  if [[ $1 == click ]]; then
+    xdotool mousemove $((work[0] + (step * 97) % work[2])) $((work[1] + (step * 53) % work[3])) click 1
+    e2e_leave_picture_at_rest
+  else
+    e2e_keys "$1"
+  fi
+  e2e_wait_shot_changed "$E2E_DIR/before$step.png" "$E2E_DIR/after$step.png" "${work[@]}" 120
+}
+e2e_leave_picture_at_rest() { sleep 0.3; xdotool mousemove "$E2E_REST_X" "$E2E_REST_Y"; }
+for turn in -flop -flip "-flip -flop"; do
+  other=$E2E_DIR/other.png
+  # shellcheck disable=SC2086
+  convert "$file" $turn -quality 10 "$other"
+  xclip -selection clipboard -t image/png -i "$other" 2>/dev/null
+  do_step click
+  do_step ctrl+v
+  do_step click
+  do_step click
+  do_step ctrl+r
+  do_step ctrl+z
+  do_step ctrl+z
+  do_step ctrl+y
+done
+pid=$(e2e_editor_pid)
+peak=$(awk '/^VmHWM:/ { print int($2 / 1024) }' "/proc/$pid/status")
+echo "the editor's peak memory after $step mixed steps on the photo: $peak MB"
+if ldd "$pullface" | grep -q 'libasan'; then
+  echo "(built with AddressSanitizer: its own memory counts in that figure, so it is not checked here)"
+else
+  ((peak <= 660)) || e2e_fail "the editor's peak memory, $peak MB, is over 660 MB"
+fi
+echo "2 passed, 0 failed"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Pasting with only text on the clipboard, in the real editor: the picture stays as it is, the
-# status bar says that there was no picture, and the warp before it can still be undone.
+# Pasting in the real editor. With only text on the clipboard the picture stays as it is, the
+# status bar says that there was no picture, and the warp before it can still be undone. A picture
+# pasted is one step: Ctrl+Z brings back the picture before it at its size, Ctrl+Y the paste.
 set -euo pipefail
 pullface=$1
+data=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.bash"
 command -v xclip >/dev/null || e2e_fail "xclip is not installed (scripts/setup installs it)"
@@ -37,4 +39,23 @@ echo "Ctrl+V with text on the clipboard kept the picture and said so in the stat
 e2e_keys ctrl+z
 e2e_wait_shot_equal "$s0" "$E2E_DIR/undone.png" "${pic[@]}"
 echo "Ctrl+Z after the paste undid the warp"
-echo "1 passed, 0 failed"
+
+# Another program's picture (451 x 300, smaller than the sample) on the clipboard: pasted, shown
+# whole at 100 %, where the sample was the window's background shows around it.
+xclip -selection clipboard -t image/png -i "$data/photos/cat.png" 2>/dev/null
+e2e_keys ctrl+v
+pasted=$E2E_DIR/pasted.png
+e2e_wait_shot_changed "$s0" "$pasted" "${pic[@]}"
+e2e_expect_shown "$pasted" "$data/photos/cat.png"
+e2e_keep_shot paste-pasted "$pasted"
+# Ctrl+Z: the sample again, at its size, in every pixel of its place.
+e2e_keys ctrl+z
+e2e_wait_shot_equal "$s0" "$E2E_DIR/paste-undone.png" "${pic[@]}"
+e2e_expect_sample_shown "$E2E_DIR/paste-undone.png"
+e2e_keep_shot paste-undone "$E2E_DIR/paste-undone.png"
+echo "Ctrl+Z after pasting a picture brought back the sample at its size"
+# Ctrl+Y: the pasted picture again, the same on the screen as when it was pasted.
+e2e_keys ctrl+y
+e2e_wait_shot_equal "$pasted" "$E2E_DIR/paste-redone.png" "${pic[@]}"
+echo "Ctrl+Y brought back the pasted picture"
+echo "2 passed, 0 failed"

@@ -161,7 +161,7 @@ TEST_F(Jobs_, ACancelledOpenLeavesEverythingAsItWas)
     SetPixel(edited, 3, 3, RGBColor(1, 2, 3));
     doc->replace(edited);
     doc->backup();
-    const QImage opened = doc->openedPicture;
+    const QImage opened = doc->openedPicture();
     const QString title = mainWindow->windowTitle();
     DialogAnswerers a;
     a.open = [](const QString&, const QString&) { return FileDialogResult{true, PULLFACE_TEST_DATA "/photos/large.jpg", 1}; };
@@ -174,7 +174,7 @@ TEST_F(Jobs_, ACancelledOpenLeavesEverythingAsItWas)
     QTest::keyClick(mainWindow, Qt::Key_Escape);
     waitForJobs();
     EXPECT_EQ(picture(), edited);
-    EXPECT_EQ(doc->openedPicture, opened);
+    EXPECT_EQ(doc->openedPicture(), opened);
     EXPECT_EQ(history().undoDepth, 1);
     EXPECT_TRUE(doc->isModified());
     EXPECT_EQ(doc->fileName, QString());

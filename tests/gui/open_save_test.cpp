@@ -68,7 +68,7 @@ TEST_F(OpenSave, OpeningReplacesThePictureShownAtActualSize)
     messages.clear();
     EXPECT_EQ(picture().size(), QSize(320, 240));
     EXPECT_EQ(image()->size(), QSize(320, 240));   // it fits: at 100 %, not at the 80 % before
-    EXPECT_EQ(doc->openedPicture, picture());
+    EXPECT_EQ(doc->openedPicture(), picture());
     EXPECT_EQ(history().undoDepth, 0);
     EXPECT_FALSE(mainWindow->menuItem(Command::Undo)->isEnabled());
     EXPECT_EQ(toolsPanel->pages()->currentIndex(), 0);
@@ -78,13 +78,13 @@ TEST_F(OpenSave, OpeningReplacesThePictureShownAtActualSize)
 
 TEST_F(OpenSave, CancellingKeepsTheEditsAndTheHistory)
 {
-    const QImage opened = doc->openedPicture;
+    const QImage opened = doc->openedPicture();
     edit();
     const QImage edited = picture();
     answer = QMessageBox::Discard;
     openWith(QString(), false);
     EXPECT_EQ(picture(), edited);
-    EXPECT_EQ(doc->openedPicture, opened);
+    EXPECT_EQ(doc->openedPicture(), opened);
     EXPECT_EQ(history().undoDepth, 1);
     EXPECT_TRUE(mainWindow->menuItem(Command::Undo)->isEnabled());
 }
@@ -92,7 +92,7 @@ TEST_F(OpenSave, CancellingKeepsTheEditsAndTheHistory)
 TEST_F(OpenSave, BadFilesAreReportedAndChangeNothing)
 {
     edit();
-    const QImage before = picture(), opened = doc->openedPicture;
+    const QImage before = picture(), opened = doc->openedPicture();
     const QSize shown = image()->size();
     struct Case { QString file; const char* caption; };
     const Case cases[] = {
@@ -119,7 +119,7 @@ TEST_F(OpenSave, BadFilesAreReportedAndChangeNothing)
                 << m.toStdString();
         }
         EXPECT_EQ(picture(), before);
-        EXPECT_EQ(doc->openedPicture, opened);
+        EXPECT_EQ(doc->openedPicture(), opened);
         EXPECT_EQ(history().undoDepth, 1);
         EXPECT_EQ(image()->size(), shown);
     }
@@ -180,7 +180,7 @@ TEST_F(OpenSave, DroppedFileOpensLikeOpen)
     ASSERT_EQ(messages.size(), 1u);   // the unsaved changes
     messages.clear();
     EXPECT_EQ(picture().size(), QSize(320, 240));
-    EXPECT_EQ(doc->openedPicture, picture());
+    EXPECT_EQ(doc->openedPicture(), picture());
     EXPECT_EQ(history().undoDepth, 0);
     // A dropped file that can't be read: the message, and nothing changes.
     data->setUrls({QUrl::fromLocalFile(kData + "/corpus/bad/gif_garbage.gif")});

@@ -254,7 +254,10 @@ TEST_F(Pointer, BrushCircleGoesWhenThePointerLeavesOnZoomAndOnANewPicture)
     viewCommands->zoomOut();
     EXPECT_FALSE(workArea->brushShown);
     move({100, 100}, Qt::NoButton);
-    editCommands->restore();
+    doc->startOver(picture().copy(0, 0, 300, 200));   // a new picture of another size (crop, paste)
+    EXPECT_FALSE(workArea->brushShown);
+    move({100, 100}, Qt::NoButton);
+    editCommands->undo();
     EXPECT_FALSE(workArea->brushShown);
 }
 

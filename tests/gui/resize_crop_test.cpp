@@ -101,7 +101,7 @@ TEST_F(GuiTest, SizeDialogRejectsBadSizes)
     EXPECT_EQ(picture(), before);
 }
 
-TEST_F(GuiTest, ResizeGivesTheTypedSizeAndResetsTheHistory)
+TEST_F(GuiTest, ResizeGivesTheTypedSizeAsOneStep)
 {
     QImage changed = picture().copy();
     SetPixel(changed, 0, 0, clWhite);
@@ -115,11 +115,23 @@ TEST_F(GuiTest, ResizeGivesTheTypedSizeAndResetsTheHistory)
     EXPECT_EQ(picture().size(), QSize(756, 586));
     EXPECT_EQ(image()->size(), QSize(605, 469));   // 756 x 586 at 80 %
     EXPECT_FALSE(sizeDialog->isVisible());
-    EXPECT_EQ(history().undoDepth, 0);
-    EXPECT_FALSE(mainWindow->menuItem(Command::Undo)->isEnabled());
+    EXPECT_EQ(history().undoDepth, 2);
+    EXPECT_TRUE(mainWindow->menuItem(Command::Undo)->isEnabled());
     EXPECT_EQ(toolsPanel->pages()->currentIndex(), 0);
+    const QImage resized = picture();
+    // Undo and redo through the window's commands: picture, size and display follow.
+    editCommands->undo();
+    EXPECT_EQ(picture(), changed);
+    EXPECT_EQ(image()->size(), QSize(484, 375));
+    EXPECT_TRUE(mainWindow->menuItem(Command::Redo)->isEnabled());
+    editCommands->redo();
+    EXPECT_EQ(picture(), resized);
+    EXPECT_EQ(image()->size(), QSize(605, 469));
     editCommands->restore();
     EXPECT_EQ(picture().size(), QSize(605, 469));
+    EXPECT_TRUE(mainWindow->menuItem(Command::Undo)->isEnabled());
+    editCommands->undo();
+    EXPECT_EQ(picture(), resized);
 }
 
 TEST_F(GuiTest, SelectCropAndRestore)
@@ -140,10 +152,29 @@ TEST_F(GuiTest, SelectCropAndRestore)
     EXPECT_FALSE(doc->selection.isOn());
     EXPECT_FALSE(mainWindow->button(Command::Select)->isChecked());
     EXPECT_FALSE(mainWindow->button(Command::Crop)->isEnabled());
-    EXPECT_FALSE(mainWindow->menuItem(Command::Undo)->isEnabled());
+    EXPECT_TRUE(mainWindow->menuItem(Command::Undo)->isEnabled());
     EXPECT_TRUE(toolsPanel->pages()->toolTip().isEmpty());
+    const QImage cropped = picture();
+    // Undo brings back the picture and the selection it was cropped from, band and crop included.
+    editCommands->undo();
+    EXPECT_EQ(picture(), sample);
+    EXPECT_EQ(image()->size(), sample.size());
+    EXPECT_TRUE(doc->selection.isOn());
+    EXPECT_TRUE(mainWindow->button(Command::Select)->isChecked());
+    EXPECT_EQ(QRect(QPoint(doc->selection.left(), doc->selection.top()), QPoint(doc->selection.right(), doc->selection.bottom())),
+              QRect(QPoint(10, 5), QPoint(19, 14)));
+    EXPECT_TRUE(workArea->selectionBandShown());
+    EXPECT_TRUE(mainWindow->button(Command::Crop)->isEnabled());
+    // Redo crops again, ending select mode as the crop did.
+    editCommands->redo();
+    EXPECT_EQ(picture(), cropped);
+    EXPECT_FALSE(doc->selection.isOn());
+    EXPECT_FALSE(workArea->selectionBandShown());
+    EXPECT_FALSE(mainWindow->button(Command::Crop)->isEnabled());
     editCommands->restore();
     EXPECT_EQ(picture(), sample);
+    editCommands->undo();
+    EXPECT_EQ(picture(), cropped);
 }
 
 TEST_F(GuiTest, SelectIsShownPressedExactlyWhileItIsOn)
@@ -218,8 +249,16 @@ TEST_F(GuiTest, PasteAnImageOrNothing)
     EXPECT_EQ(picture().format(), PictureFormat);
     EXPECT_EQ(GetPixel(picture(), 5, 5), RGBColor(10, 200, 30));
     EXPECT_EQ(image()->size(), QSize(160, 80));
-    EXPECT_EQ(history().undoDepth, 0);
-    EXPECT_NE(doc->openedPicture, picture());
+    EXPECT_EQ(history().undoDepth, 2);
+    EXPECT_NE(doc->openedPicture(), picture());
+    // The paste is one step: undone, the picture before it at its size; redone, the paste.
+    const QImage pasted = picture();
+    editCommands->undo();
+    EXPECT_EQ(picture(), changed);
+    EXPECT_EQ(image()->size(), DisplaySize(changed.size(), 80));
+    editCommands->redo();
+    EXPECT_EQ(picture(), pasted);
+    EXPECT_EQ(image()->size(), QSize(160, 80));
 
     // Only text on the clipboard, or nothing: nothing changes, not the picture, not its history,
     // not select mode; the status bar says why.

@@ -47,7 +47,7 @@ TEST_F(GuiTest, StartUpWindowsAndState)
     EXPECT_EQ(picture().format(), PictureFormat);
     EXPECT_EQ(image()->size(), QSize(605, 469));
     EXPECT_EQ(image()->hintText(), "Click or Keep Down");
-    EXPECT_EQ(doc->openedPicture, picture());
+    EXPECT_EQ(doc->openedPicture(), picture());
     EXPECT_EQ(history().historyRing.load(1), picture());
     EXPECT_EQ(mainWindow->zoomLabel->text(), "100%");
 }
@@ -149,17 +149,19 @@ TEST_F(GuiTest, HistoryControlsFollowTheDepths)
     EXPECT_FALSE(mainWindow->menuItem(Command::Redo)->isEnabled());
     EXPECT_TRUE(mainWindow->button(Command::Undo)->isEnabled());
 
-    // Restore right after changes: the sample is back, at the current zoom, history cleared.
+    // Restore right after changes: the sample is back, at the current zoom, as one more step.
     change(2);
     viewCommands->zoomOut();
     editCommands->restore();
     EXPECT_EQ(picture(), sample);
     EXPECT_EQ(image()->size(), QSize(484, 375));
-    EXPECT_EQ(history().undoDepth, 0);
+    EXPECT_EQ(history().undoDepth, 3);
     EXPECT_EQ(history().redoDepth, 0);
-    EXPECT_EQ(history().historyIndex, 1);
-    EXPECT_FALSE(mainWindow->menuItem(Command::Undo)->isEnabled());
+    EXPECT_TRUE(mainWindow->menuItem(Command::Undo)->isEnabled());
     EXPECT_FALSE(mainWindow->menuItem(Command::Redo)->isEnabled());
+    editCommands->undo();
+    EXPECT_EQ(GetRValue(GetPixel(picture(), 1, 1)), 2);
+    EXPECT_TRUE(mainWindow->menuItem(Command::Redo)->isEnabled());
 }
 
 TEST_F(GuiTest, ExceptionInAHandlerIsShownAndTheProgramGoesOn)

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Document, DocumentModified, ::testing::Values(
     Case{"Restore after warps", [](Document& d) { Steps(d, 3); d.restore(); }, false},
     Case{"Restore after warps, then a warp", [](Document& d) { Steps(d, 3); d.restore(); Steps(d, 1); }, true},
     Case{"a new whole picture (crop, resize)", [](Document& d) { d.startOver(Grey(120)); }, true},
-    Case{"a pasted picture", [](Document& d) { d.replace(Grey(50)); d.resetHistory(); }, true},
+    Case{"a pasted picture", [](Document& d) { d.startOver(Grey(50)); }, true},
     Case{"saved after warps", [](Document& d) { Steps(d, 2); d.markSaved(); }, false},
     Case{"saved after warps, one undone", [](Document& d) { Steps(d, 2); d.markSaved(); Undos(d, 1); }, true},
     Case{"saved after warps, one undone and redone",

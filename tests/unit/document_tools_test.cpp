@@ -68,19 +68,26 @@ TEST_F(Recorded, WholePictureToolsReplaceThePicture)
     EXPECT_EQ(replaced, 2);
 }
 
-TEST_F(Recorded, RestoreBringsBackTheOpenedPictureAndStartsTheHistoryAgain)
+TEST_F(Recorded, CropAndRestoreAreStepsAndRestoreTargetsTheOpenedPicture)
 {
     const QImage opened = doc.picture().copy();
     apply(ToolId::TwistLeft, {60, 45}, {30, 3});
     doc.backup();
+    const QImage twisted = doc.picture().copy();
     QImage cropped = doc.picture().copy(10, 10, 50, 40);
-    doc.startOver(cropped);   // a crop: a new picture, history from it, Restore's target unchanged
-    EXPECT_FALSE(doc.canUndo());
+    doc.startOver(cropped);   // a crop: a new picture, one step; Restore's target unchanged
     EXPECT_EQ(doc.picture().size(), QSize(50, 40));
+    EXPECT_EQ(doc.openedPicture(), opened);
     doc.restore();
     EXPECT_EQ(doc.picture(), opened);
-    EXPECT_FALSE(doc.canUndo());
     EXPECT_FALSE(doc.canRedo());
+    ASSERT_TRUE(doc.undo());
+    EXPECT_EQ(doc.picture(), cropped);
+    ASSERT_TRUE(doc.undo());
+    EXPECT_EQ(doc.picture(), twisted);
+    ASSERT_TRUE(doc.undo());
+    EXPECT_EQ(doc.picture(), opened);
+    EXPECT_FALSE(doc.canUndo());
 }
 
 TEST(DocumentZoom, StaysBetweenOneAndSixtyFourHundredPercent)

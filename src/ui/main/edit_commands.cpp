@@ -23,22 +23,8 @@ EditCommands::EditCommands(Document* document, Jobs* jobs, MainWindow* window)
 void EditCommands::undo() { jobs_->whenIdle([this] { doc_->undo(); }); }
 void EditCommands::redo() { jobs_->whenIdle([this] { doc_->redo(); }); }
 
-void EditCommands::restore()
-{
-    jobs_->whenIdle([this] {
-        QImage opened = doc_->openedPicture;
-        auto copy = std::make_shared<QImage>();
-        Jobs::Job job;
-        job.name = tr("Restoring the picture");
-        job.quick = qint64(opened.width()) * opened.height() <= Jobs::QuickPixels;
-        job.work = [opened, copy](JobContext&) mutable {
-            *copy = opened.copy();
-            opened = QImage();
-        };
-        job.done = [this, copy] { doc_->restore(std::move(*copy)); };
-        jobs_->start(std::move(job));
-    });
-}
+// One history step; only the tiles that differ from the picture as opened are copied.
+void EditCommands::restore() { jobs_->whenIdle([this] { doc_->restore(); }); }
 
 void EditCommands::caricature(int strength)
 {

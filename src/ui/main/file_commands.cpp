@@ -54,19 +54,16 @@ void FileCommands::openChosenFile()
 void FileCommands::load(const QString& fileName)
 {
     // Decoded away from the window: a large photo takes a while, and the user may stop it.
-    // (Restore's copy of the picture is made there too.)
-    auto loaded = std::make_shared<std::pair<QImage, QImage>>();
+    auto loaded = std::make_shared<QImage>();
     Jobs::Job job;
     job.name = tr("Opening %1").arg(QFileInfo(fileName).fileName());
     job.cancellable = true;
     job.work = [fileName, loaded](JobContext& context) {
-        QImage picture = LoadPictureIsolated(fileName, context.cancel());
-        loaded->second = picture.copy();
-        loaded->first = std::move(picture);
+        *loaded = LoadPictureIsolated(fileName, context.cancel());
     };
     job.done = [this, fileName, loaded] {
-        doc_->open(loaded->first, std::move(loaded->second));
-        *loaded = {};
+        doc_->open(*loaded);
+        *loaded = QImage();
         setFileName(fileName);
         emit pictureOpened();
     };

@@ -45,12 +45,14 @@ void SelectionCommands::crop()
 
 void SelectionCommands::cropNow()
 {
-    doc_->selection.clear();
     const QImage part = SelectedPart(*doc_);
-    if (part.isNull())
+    if (part.isNull()) {
+        doc_->selection.clear();
         return;
+    }
     window_->setCopyAvailable(false);
-    doc_->startOver(part);
+    doc_->startOver(part);   // one step: its undo brings back the picture and this selection
+    doc_->selection.clear();
     doc_->selection.setOn(false);
     emit pictureTaken();
 }
@@ -91,9 +93,9 @@ void SelectionCommands::pasteNow()
         window_->statusBar()->showMessage(tr("Nothing to paste: the clipboard holds no picture."), 5000);
         return;
     }
-    doc_->selection.clear();
     window_->setCopyAvailable(false);
-    doc_->startOver(pasted);
+    doc_->startOver(pasted);   // one step, undone like any other
+    doc_->selection.clear();
     doc_->selection.setOn(false);
     emit pictureTaken();
 }

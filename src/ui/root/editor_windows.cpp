@@ -152,8 +152,9 @@ Editor& CreateForms()
         work->SelectModeChanged(false);
         work->showToolCursor();
     });
-    // Every whole new picture (open, restore, crop, paste, resize) starts again on the first page.
-    QObject::connect(doc, &Document::historyReset, panel, &ToolsPanel::ShowFirstPage);
+    // Every whole new picture (open, restore, crop, paste, resize, and their undo and redo)
+    // starts again on the first page: the sketch page's edge map is made again on entry.
+    QObject::connect(doc, &Document::wholePicture, panel, &ToolsPanel::ShowFirstPage);
     // A picture that fits the view opens at 100 %, a larger one fitted.
     QObject::connect(e.fileCommands, &FileCommands::pictureOpened, work, &WorkArea::ShowNewPicture);
     e.recovery = new Recovery(doc);
@@ -167,7 +168,6 @@ Editor& CreateForms()
     QObject::connect(main, &MainWindow::closed, doc, &Document::releaseHistory);
 
     main->show();
-    doc->openedPicture = doc->picture();
     doc->startHistory();
     work->resize(615, 504);
     panel->show();

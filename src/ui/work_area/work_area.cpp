@@ -151,6 +151,20 @@ WorkArea::WorkArea(Document* document, ToolSettings* tools, ProgressDisplay* pro
         dropBand();
         pictureView->update();
     });
+    // Undoing a crop brings its band back, over the picture as it is shown now (the bounds
+    // the band gives are its inverse, see pictureMouseMove).
+    connect(&doc_->selection, &Selection::broughtBack, this, [this] {
+        const Selection& s = doc_->selection;
+        const double z = doc_->zoomPercent() / 100;
+        const int H = HorzScrollBar()->value(), V = VertScrollBar()->value();
+        eraseBand();
+        band = {int(std::lround((s.left() - 1) * z)) - H, int(std::lround((s.top() - 1) * z)) - V,
+                int(std::lround((s.right() + 1) * z)) - H, int(std::lround((s.bottom() + 1) * z)) - V};
+        drawBand();
+        const bool dragged = band.Right != band.Left || band.Bottom != band.Top;
+        emit copyAvailable(dragged);
+        emit cropAvailable(dragged);
+    });
     connect(tools_, &ToolSettings::toolChosen, this, &WorkArea::ToolChosen);
     // The held button repeats the warp; a repeat falling while a job runs is left out, so that
     // repeats never pile up behind a long warp.
