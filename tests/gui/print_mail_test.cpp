@@ -144,6 +144,7 @@ TEST_F(GuiTest, WebPageAndFaqFailuresAreReported)
 // program it started runs in its place) is left alone, and its later end says nothing.
 TEST(DesktopHelpers, OnlyAnEarlyFailureIsReported)
 {
+    const ScopedLanguage english(pf::Language::English);   // the English texts
     struct Case { const char* what; const char* script; int watchMs; const char* reason; };
     const Case cases[] = {
         {"succeeds at once", "exit 0", 2000, ""},
