@@ -10,6 +10,14 @@ source "$here/lib.bash"
 sample=$here/../../resources/sample.bmp
 
 e2e_setup_editor "$pullface"
+# A main window smaller than the first start's, which the picture window follows: at 125 % the
+# picture is larger than the view both ways, and the view scrolls to keep the point under the pointer.
+xdotool windowsize "$E2E_MAIN" 700 600
+sleep 1
+e2e_geometry "$E2E_MAIN" MAIN
+E2E_REST_X=$((MAIN_X + MAIN_W / 2)); E2E_REST_Y=$((MAIN_Y + MAIN_H - 8))
+xdotool mousemove "$E2E_REST_X" "$E2E_REST_Y"
+e2e_shot_settled "$E2E_DIR/resized.png" "$MAIN_X" "$MAIN_Y" "$MAIN_W" "$MAIN_H"
 s0=$E2E_DIR/z100.png
 e2e_screenshot "$s0"
 e2e_expect_sample_shown "$s0"
