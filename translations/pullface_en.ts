@@ -78,10 +78,6 @@
 <context>
     <name>pf::EditCommands</name>
     <message>
-        <source>Restoring the picture</source>
-        <translation>Restoring the picture</translation>
-    </message>
-    <message>
         <source>Finding the faces</source>
         <translation>Finding the faces</translation>
     </message>
@@ -96,6 +92,10 @@
     <message>
         <source>%1 faces changed.</source>
         <translation>%1 faces changed.</translation>
+    </message>
+    <message>
+        <source>The caricature changed no pixel: the face is too small for this strength.</source>
+        <translation>The caricature changed no pixel: the face is too small for this strength.</translation>
     </message>
 </context>
 <context>
@@ -512,6 +512,10 @@
     <message>
         <source>F.A.Q. page</source>
         <translation>F.A.Q. page</translation>
+    </message>
+    <message>
+        <source>Preparing the printer</source>
+        <translation>Preparing the printer</translation>
     </message>
 </context>
 <context>

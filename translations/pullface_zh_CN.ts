@@ -78,10 +78,6 @@
 <context>
     <name>pf::EditCommands</name>
     <message>
-        <source>Restoring the picture</source>
-        <translation>正在恢复图片</translation>
-    </message>
-    <message>
         <source>Finding the faces</source>
         <translation>正在查找人脸</translation>
     </message>
@@ -96,6 +92,10 @@
     <message>
         <source>%1 faces changed.</source>
         <translation>已改变 %1 张脸。</translation>
+    </message>
+    <message>
+        <source>The caricature changed no pixel: the face is too small for this strength.</source>
+        <translation>漫画没有改变任何像素：对这个强度来说，脸太小了。</translation>
     </message>
 </context>
 <context>
@@ -512,6 +512,10 @@
     <message>
         <source>F.A.Q. page</source>
         <translation>F.A.Q. 页面</translation>
+    </message>
+    <message>
+        <source>Preparing the printer</source>
+        <translation>正在准备打印机</translation>
     </message>
 </context>
 <context>
