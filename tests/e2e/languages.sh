@@ -11,13 +11,13 @@ source "$here/lib.bash"
 e2e_start_x
 
 # named TITLE: the id of the visible window whose title is TITLE, waiting up to 10 s. The title is
-# read from _NET_WM_NAME (UTF-8; Qt adds " — Pullface"): the Latin-1 WM_NAME that xdotool searches
+# read from _NET_WM_NAME (UTF-8): the Latin-1 WM_NAME that xdotool searches
 # can't carry Chinese where the locale named is not installed, as on a test machine.
 named() {
   local w
   for _ in $(seq 50); do
     for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
-      [[ $(xprop -id "$w" _NET_WM_NAME 2>/dev/null) == "_NET_WM_NAME(UTF8_STRING) = \"$1 — Pullface\"" ]] && { echo "$w"; return 0; }
+      [[ $(xprop -id "$w" _NET_WM_NAME 2>/dev/null) == "_NET_WM_NAME(UTF8_STRING) = \"$1\"" ]] && { echo "$w"; return 0; }
     done
     sleep 0.2
   done

@@ -184,6 +184,7 @@ TEST_F(FirstUse, SizeDialogTakesEnterAndEscape)
 // that started the job itself waits for nothing.
 TEST_F(FirstUse, StatusBarSaysWaitingOnlyWhileACommandWaits)
 {
+    const ScopedLanguage english(pf::Language::English);   // the messages' English texts
     doc->open(LargePicture());
     doc->setZoomPercent(25);
     toolsPanel->slider(ParamId::DistortRadius)->SetPosition(500);   // 2000 picture pixels: a job
@@ -207,6 +208,7 @@ TEST_F(FirstUse, StatusBarSaysWaitingOnlyWhileACommandWaits)
 // warp; a zoom step leaves it.
 TEST_F(FirstUse, MessageAboutThePictureGoesWhenThePictureChanges)
 {
+    const ScopedLanguage english(pf::Language::English);   // the messages' English texts
     enum What { Open, Undo, Warp };
     for (What what : {Open, Undo, Warp}) {
         SCOPED_TRACE(int(what));
@@ -231,6 +233,7 @@ TEST_F(FirstUse, MessageAboutThePictureGoesWhenThePictureChanges)
 // Every strength changes the face, the weakest a little: fewer pixels than the strongest.
 TEST_F(FirstUse, EveryCaricatureStrengthChangesTheFace)
 {
+    const ScopedLanguage english(pf::Language::English);   // the messages' English texts
     fileCommands->openFile(kPortrait);
     waitForJobs();
     const QImage portrait = picture();
@@ -255,6 +258,7 @@ TEST_F(FirstUse, EveryCaricatureStrengthChangesTheFace)
 // keeps the picture as it was, unmarked.
 TEST_F(FirstUse, CaricatureThatChangesNoPixelSaysSo)
 {
+    const ScopedLanguage english(pf::Language::English);   // the messages' English texts
     QImage flat = NewPicture(400, 300);
     flat.fill(QColor(120, 100, 90));
     Face face;
