@@ -67,11 +67,6 @@ protected:
     }
     QString shownTitle() const { return mainWindow->windowHandle()->title(); }
     QString status() const { return mainWindow->statusBar()->currentMessage(); }
-    void click(QPoint at)
-    {
-        Mouse(image(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
-        Mouse(image(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
-    }
     QTemporaryDir dir;
 };
 

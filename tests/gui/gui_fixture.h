@@ -90,6 +90,12 @@ protected:
         pf::SetMessageAnswerer({});
     }
     pf::PictureView* image() const { return workArea->pictureView; }
+    // The left button pressed and released at the control point, as the work area gets it.
+    void click(QPoint at)
+    {
+        Mouse(image(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+        Mouse(image(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
+    }
     // Waits (the windows' events going on) until the jobs under way and the commands waiting for
     // them are done: an open, a save of a large picture, a large warp.
     void waitForJobs() const { jobs->waitUntilIdle(); }

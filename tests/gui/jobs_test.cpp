@@ -50,12 +50,6 @@ protected:
         SetDialogAnswerers({});
         GuiTest::TearDown();
     }
-    // The left button pressed and released at the control point, as the work area gets it.
-    void click(QPoint at)
-    {
-        Mouse(image(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
-        Mouse(image(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
-    }
     QTemporaryDir dir;
 };
 
