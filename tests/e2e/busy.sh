@@ -110,7 +110,7 @@ done
 pid=$(e2e_editor_pid)
 peak=$(awk '/^VmHWM:/ { print int($2 / 1024) }' "/proc/$pid/status")
 echo "the editor's peak memory after $step mixed steps on the photo: $peak MB"
-if ldd "$pullface" | grep -q 'libasan'; then
+if [[ $(ldd "$pullface") == *libasan* ]]; then
   echo "(built with AddressSanitizer: its own memory counts in that figure, so it is not checked here)"
 else
   ((peak <= 660)) || e2e_fail "the editor's peak memory, $peak MB, is over 660 MB"
