@@ -1,8 +1,8 @@
 // Choosing the reader or writer, the limits, the error messages and the safe file writing.
 #include "files/formats.h"
-#include "files/messages.h"
 
 #include "files/formats_internal.h"
+#include "files/messages.h"
 #include "picture/picture.h"
 
 #include <QCoreApplication>

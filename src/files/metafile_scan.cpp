@@ -1,9 +1,9 @@
 // Bounds on the work a metafile asks for, the check of embedded PNG streams, and the drawing of
 // the converters' SVG onto the picture (see metafile_scan.h).
 #include "files/metafile_scan.h"
-#include "files/messages.h"
 
 #include "files/formats_internal.h"
+#include "files/messages.h"
 #include "picture/picture.h"
 
 #include <QPainter>

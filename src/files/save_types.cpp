@@ -1,7 +1,7 @@
 #include "files/save_types.h"
-#include "files/messages.h"
 
 #include "files/formats.h"
+#include "files/messages.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "files/decoder/decoder_child.h"
-#include "files/messages.h"
 
 #include "files/decoder/decoder_protocol.h"
 #include "files/decoder/sandbox.h"
 #include "files/formats.h"
 #include "files/formats_internal.h"
+#include "files/messages.h"
 #include "picture/picture.h"
 
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 #include "files/decoder/decoder_process.h"
-#include "files/messages.h"
 
 #include "files/decoder/decoder_child.h"
 #include "files/decoder/decoder_protocol.h"
 #include "files/formats_internal.h"
+#include "files/messages.h"
 
 #include <QFile>
 #include <cerrno>
