@@ -181,6 +181,805 @@
     </message>
 </context>
 <context>
+    <name>pf::Files</name>
+    <message>
+        <source>the picture is empty</source>
+        <translation>the picture is empty</translation>
+    </message>
+    <message>
+        <source>the picture is larger than a %1 can hold (%2 x %3 pixels)</source>
+        <translation>the picture is larger than a %1 can hold (%2 x %3 pixels)</translation>
+    </message>
+    <message>
+        <source>bitmap file</source>
+        <translation>bitmap file</translation>
+    </message>
+    <message>
+        <source>the file has %1 bytes</source>
+        <translation>the file has %1 bytes</translation>
+    </message>
+    <message>
+        <source>Cannot open &quot;%1&quot;: the program&apos;s picture decoder %2.</source>
+        <translation>Cannot open &quot;%1&quot;: the program&apos;s picture decoder %2.</translation>
+    </message>
+    <message>
+        <source> (%1)</source>
+        <translation> (%1)</translation>
+    </message>
+    <message>
+        <source>Cannot open &quot;%1&quot;: the file is too complex or damaged to be read%2.</source>
+        <translation>Cannot open &quot;%1&quot;: the file is too complex or damaged to be read%2.</translation>
+    </message>
+    <message>
+        <source>Opening &quot;%1&quot; was cancelled.</source>
+        <translation>Opening &quot;%1&quot; was cancelled.</translation>
+    </message>
+    <message>
+        <source>(%1) is not installed</source>
+        <translation>(%1) is not installed</translation>
+    </message>
+    <message>
+        <source>cannot be started (%1)</source>
+        <translation>cannot be started (%1)</translation>
+    </message>
+    <message>
+        <source>(%1) cannot be started (%2)</source>
+        <translation>(%1) cannot be started (%2)</translation>
+    </message>
+    <message>
+        <source>reading it took too long</source>
+        <translation>reading it took too long</translation>
+    </message>
+    <message>
+        <source>reading it needs too much memory</source>
+        <translation>reading it needs too much memory</translation>
+    </message>
+    <message>
+        <source>cannot be started</source>
+        <translation>cannot be started</translation>
+    </message>
+    <message>
+        <source>the file changed while it was opened</source>
+        <translation>the file changed while it was opened</translation>
+    </message>
+    <message>
+        <source>cannot be given the picture (%1)</source>
+        <translation>cannot be given the picture (%1)</translation>
+    </message>
+    <message>
+        <source>none (the decoder is not installed)</source>
+        <translation>none (the decoder is not installed)</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>the colour masks %1, %2, %3 do not describe %4-bit pixels</source>
+        <translation>the colour masks %1, %2, %3 do not describe %4-bit pixels</translation>
+    </message>
+    <message>
+        <source>the colour masks overlap</source>
+        <translation>the colour masks overlap</translation>
+    </message>
+    <message>
+        <source>the bitmap header is incomplete</source>
+        <translation>the bitmap header is incomplete</translation>
+    </message>
+    <message>
+        <source>a %1-byte bitmap header</source>
+        <translation>a %1-byte bitmap header</translation>
+    </message>
+    <message>
+        <source>a bitmap header of %1 bytes</source>
+        <translation>a bitmap header of %1 bytes</translation>
+    </message>
+    <message>
+        <source>the resolution of %1 by %2 pixels a metre is impossible</source>
+        <translation>the resolution of %1 by %2 pixels a metre is impossible</translation>
+    </message>
+    <message>
+        <source>the bitmap is %1 x %2 pixels</source>
+        <translation>the bitmap is %1 x %2 pixels</translation>
+    </message>
+    <message>
+        <source>the bitmap has %1 planes</source>
+        <translation>the bitmap has %1 planes</translation>
+    </message>
+    <message>
+        <source>run-length compression with %1-bit pixels</source>
+        <translation>run-length compression with %1-bit pixels</translation>
+    </message>
+    <message>
+        <source>run-length compressed rows cannot be stored top-down</source>
+        <translation>run-length compressed rows cannot be stored top-down</translation>
+    </message>
+    <message>
+        <source>Huffman compression</source>
+        <translation>Huffman compression</translation>
+    </message>
+    <message>
+        <source>colour masks with %1-bit pixels</source>
+        <translation>colour masks with %1-bit pixels</translation>
+    </message>
+    <message>
+        <source>24-bit run-length compression</source>
+        <translation>24-bit run-length compression</translation>
+    </message>
+    <message>
+        <source>an embedded %1 picture</source>
+        <translation>an embedded %1 picture</translation>
+    </message>
+    <message>
+        <source>colour masks with alpha</source>
+        <translation>colour masks with alpha</translation>
+    </message>
+    <message>
+        <source>compression method %1</source>
+        <translation>compression method %1</translation>
+    </message>
+    <message>
+        <source>%1-bit pixels</source>
+        <translation>%1-bit pixels</translation>
+    </message>
+    <message>
+        <source>the colour masks are missing</source>
+        <translation>the colour masks are missing</translation>
+    </message>
+    <message>
+        <source>%1 colours in the table of a %2-bit bitmap</source>
+        <translation>%1 colours in the table of a %2-bit bitmap</translation>
+    </message>
+    <message>
+        <source>a pixel uses colour %1 of a %2-colour table</source>
+        <translation>a pixel uses colour %1 of a %2-colour table</translation>
+    </message>
+    <message>
+        <source>the run-length data ends without its end mark</source>
+        <translation>the run-length data ends without its end mark</translation>
+    </message>
+    <message>
+        <source>a run goes past the end of its row</source>
+        <translation>a run goes past the end of its row</translation>
+    </message>
+    <message>
+        <source>the runs go past the last row</source>
+        <translation>the runs go past the last row</translation>
+    </message>
+    <message>
+        <source>the run-length data is cut short</source>
+        <translation>the run-length data is cut short</translation>
+    </message>
+    <message>
+        <source>a jump goes past the picture</source>
+        <translation>a jump goes past the picture</translation>
+    </message>
+    <message>
+        <source>the colour table is missing</source>
+        <translation>the colour table is missing</translation>
+    </message>
+    <message>
+        <source>%1 bytes of pixels announced, %2 present</source>
+        <translation>%1 bytes of pixels announced, %2 present</translation>
+    </message>
+    <message>
+        <source>%1 bytes of pixels needed, %2 present</source>
+        <translation>%1 bytes of pixels needed, %2 present</translation>
+    </message>
+    <message>
+        <source>the header announces %1 bytes of pixels, the file holds %2</source>
+        <translation>the header announces %1 bytes of pixels, the file holds %2</translation>
+    </message>
+    <message>
+        <source>an OS/2 bitmap array</source>
+        <translation>an OS/2 bitmap array</translation>
+    </message>
+    <message>
+        <source>it does not start with &quot;BM&quot;</source>
+        <translation>it does not start with &quot;BM&quot;</translation>
+    </message>
+    <message>
+        <source>the file header is incomplete</source>
+        <translation>the file header is incomplete</translation>
+    </message>
+    <message>
+        <source>the header says %1 bytes, the file has %2</source>
+        <translation>the header says %1 bytes, the file has %2</translation>
+    </message>
+    <message>
+        <source>the pixels are said to start at byte %1</source>
+        <translation>the pixels are said to start at byte %1</translation>
+    </message>
+    <message>
+        <source>BMP</source>
+        <translation>BMP</translation>
+    </message>
+    <message>
+        <source>not enough memory</source>
+        <translation>not enough memory</translation>
+    </message>
+    <message>
+        <source>a bitmap&apos;s header is cut short</source>
+        <translation>a bitmap&apos;s header is cut short</translation>
+    </message>
+    <message>
+        <source>a bitmap&apos;s colour table is shorter than its header says</source>
+        <translation>a bitmap&apos;s colour table is shorter than its header says</translation>
+    </message>
+    <message>
+        <source>an image of the directory&apos;s %1 x %2 pixels says it has %3 x %4</source>
+        <translation>an image of the directory&apos;s %1 x %2 pixels says it has %3 x %4</translation>
+    </message>
+    <message>
+        <source>compressed icon images</source>
+        <translation>compressed icon images</translation>
+    </message>
+    <message>
+        <source>an image needs %1 bytes, %2 present</source>
+        <translation>an image needs %1 bytes, %2 present</translation>
+    </message>
+    <message>
+        <source>%1 (record %2 at byte %3)</source>
+        <translation>%1 (record %2 at byte %3)</translation>
+    </message>
+    <message>
+        <source>a record is too short for its contents</source>
+        <translation>a record is too short for its contents</translation>
+    </message>
+    <message>
+        <source>stock object %1 does not exist</source>
+        <translation>stock object %1 does not exist</translation>
+    </message>
+    <message>
+        <source>object %1 lies outside the %2-entry table</source>
+        <translation>object %1 lies outside the %2-entry table</translation>
+    </message>
+    <message>
+        <source>the polygons&apos; point counts do not add up</source>
+        <translation>the polygons&apos; point counts do not add up</translation>
+    </message>
+    <message>
+        <source>%1 holds an invalid character</source>
+        <translation>%1 holds an invalid character</translation>
+    </message>
+    <message>
+        <source>text given as glyph numbers (record at byte %1)</source>
+        <translation>text given as glyph numbers (record at byte %1)</translation>
+    </message>
+    <message>
+        <source>a text&apos;s characters lie outside its record</source>
+        <translation>a text&apos;s characters lie outside its record</translation>
+    </message>
+    <message>
+        <source>a text&apos;s spacing lies outside its record</source>
+        <translation>a text&apos;s spacing lies outside its record</translation>
+    </message>
+    <message>
+        <source>a text</source>
+        <translation>a text</translation>
+    </message>
+    <message>
+        <source>a bitmap lies outside its record</source>
+        <translation>a bitmap lies outside its record</translation>
+    </message>
+    <message>
+        <source>an EMF+ record is cut short</source>
+        <translation>an EMF+ record is cut short</translation>
+    </message>
+    <message>
+        <source>EMF+ record type 0x%1 does not exist</source>
+        <translation>EMF+ record type 0x%1 does not exist</translation>
+    </message>
+    <message>
+        <source>an EMF+ record&apos;s size is wrong</source>
+        <translation>an EMF+ record&apos;s size is wrong</translation>
+    </message>
+    <message>
+        <source>a font name</source>
+        <translation>a font name</translation>
+    </message>
+    <message>
+        <source>the header is incomplete</source>
+        <translation>the header is incomplete</translation>
+    </message>
+    <message>
+        <source>the header is not an EMF header</source>
+        <translation>the header is not an EMF header</translation>
+    </message>
+    <message>
+        <source>the header gives the picture no size</source>
+        <translation>the header gives the picture no size</translation>
+    </message>
+    <message>
+        <source>the header&apos;s object table has no entries</source>
+        <translation>the header&apos;s object table has no entries</translation>
+    </message>
+    <message>
+        <source>the header&apos;s reference device has no size</source>
+        <translation>the header&apos;s reference device has no size</translation>
+    </message>
+    <message>
+        <source>the description lies outside the header</source>
+        <translation>the description lies outside the header</translation>
+    </message>
+    <message>
+        <source>the pixel format lies outside the header</source>
+        <translation>the pixel format lies outside the header</translation>
+    </message>
+    <message>
+        <source>the file ends before its end record</source>
+        <translation>the file ends before its end record</translation>
+    </message>
+    <message>
+        <source>a record claims %1 bytes (record at byte %2)</source>
+        <translation>a record claims %1 bytes (record at byte %2)</translation>
+    </message>
+    <message>
+        <source>a record is cut short</source>
+        <translation>a record is cut short</translation>
+    </message>
+    <message>
+        <source>a second header at byte %1</source>
+        <translation>a second header at byte %1</translation>
+    </message>
+    <message>
+        <source>the header counts %1 records, the file holds %2</source>
+        <translation>the header counts %1 records, the file holds %2</translation>
+    </message>
+    <message>
+        <source>an embedded %1 picture is damaged (record at byte %2)</source>
+        <translation>an embedded %1 picture is damaged (record at byte %2)</translation>
+    </message>
+    <message>
+        <source>the metafile converter rejects it</source>
+        <translation>the metafile converter rejects it</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation>&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>JPEG</source>
+        <translation>JPEG</translation>
+    </message>
+    <message>
+        <source>GIF</source>
+        <translation>GIF</translation>
+    </message>
+    <message>
+        <source>icon</source>
+        <translation>icon</translation>
+    </message>
+    <message>
+        <source>WMF</source>
+        <translation>WMF</translation>
+    </message>
+    <message>
+        <source>EMF</source>
+        <translation>EMF</translation>
+    </message>
+    <message>
+        <source>PNG</source>
+        <translation>PNG</translation>
+    </message>
+    <message>
+        <source>picture</source>
+        <translation>picture</translation>
+    </message>
+    <message>
+        <source>an %1</source>
+        <translation>an %1</translation>
+    </message>
+    <message>
+        <source>a %1</source>
+        <translation>a %1</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: the file does not exist.</source>
+        <translation>Cannot open %1: the file does not exist.</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: the picture type is unknown; the name must end in .jpg, .jpeg, .bmp, .gif, .ico, .wmf, .emf or .png.</source>
+        <translation>Cannot open %1: the picture type is unknown; the name must end in .jpg, .jpeg, .bmp, .gif, .ico, .wmf, .emf or .png.</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: the file cannot be read%2.</source>
+        <translation>Cannot open %1: the file cannot be read%2.</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: the file is empty.</source>
+        <translation>Cannot open %1: the file is empty.</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: the %2 file is truncated%3.</source>
+        <translation>Cannot open %1: the %2 file is truncated%3.</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: the file is damaged or is not %2 file%3.</source>
+        <translation>Cannot open %1: the file is damaged or is not %2 file%3.</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: this %2 file uses a feature that is not supported%3.</source>
+        <translation>Cannot open %1: this %2 file uses a feature that is not supported%3.</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: the picture is too large%2.</source>
+        <translation>Cannot open %1: the picture is too large%2.</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2 files can only be drawn inside the running application.</source>
+        <translation>Cannot open %1: %2 files can only be drawn inside the running application.</translation>
+    </message>
+    <message>
+        <source>Opening %1 was cancelled.</source>
+        <translation>Opening %1 was cancelled.</translation>
+    </message>
+    <message>
+        <source>Cannot save %1: %2.</source>
+        <translation>Cannot save %1: %2.</translation>
+    </message>
+    <message>
+        <source>the picture has no pixels: %1 x %2</source>
+        <translation>the picture has no pixels: %1 x %2</translation>
+    </message>
+    <message>
+        <source>%1 x %2 pixels; at most %3 pixels a side and %4 pixels in all</source>
+        <translation>%1 x %2 pixels; at most %3 pixels a side and %4 pixels in all</translation>
+    </message>
+    <message>
+        <source>a picture of %1 x %2 pixels</source>
+        <translation>a picture of %1 x %2 pixels</translation>
+    </message>
+    <message>
+        <source>its images</source>
+        <translation>its images</translation>
+    </message>
+    <message>
+        <source>its records</source>
+        <translation>its records</translation>
+    </message>
+    <message>
+        <source>the file has %1 bytes, more than %2 can need</source>
+        <translation>the file has %1 bytes, more than %2 can need</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>it is a device, not a file</source>
+        <translation>it is a device, not a file</translation>
+    </message>
+    <message>
+        <source>it is a pipe, not a file</source>
+        <translation>it is a pipe, not a file</translation>
+    </message>
+    <message>
+        <source>it is a socket, not a file</source>
+        <translation>it is a socket, not a file</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>it is not a file</translation>
+    </message>
+    <message>
+        <source>permission is denied</source>
+        <translation>permission is denied</translation>
+    </message>
+    <message>
+        <source>the file has more than %1 bytes</source>
+        <translation>the file has more than %1 bytes</translation>
+    </message>
+    <message>
+        <source>not enough memory to read it</source>
+        <translation>not enough memory to read it</translation>
+    </message>
+    <message>
+        <source>the disk is full (in the folder &quot;%1&quot;)</source>
+        <translation>the disk is full (in the folder &quot;%1&quot;)</translation>
+    </message>
+    <message>
+        <source>the disk is read-only (the folder &quot;%1&quot;)</source>
+        <translation>the disk is read-only (the folder &quot;%1&quot;)</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; does not exist</source>
+        <translation>the folder &quot;%1&quot; does not exist</translation>
+    </message>
+    <message>
+        <source>permission is denied in the folder &quot;%1&quot;</source>
+        <translation>permission is denied in the folder &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>a folder of that name exists</source>
+        <translation>a folder of that name exists</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; cannot be made the user&apos;s own</source>
+        <translation>the folder &quot;%1&quot; cannot be made the user&apos;s own</translation>
+    </message>
+    <message>
+        <source>a data block is cut short</source>
+        <translation>a data block is cut short</translation>
+    </message>
+    <message>
+        <source>it does not start with a GIF signature</source>
+        <translation>it does not start with a GIF signature</translation>
+    </message>
+    <message>
+        <source>the screen descriptor is incomplete</source>
+        <translation>the screen descriptor is incomplete</translation>
+    </message>
+    <message>
+        <source>the file ends before the first image</source>
+        <translation>the file ends before the first image</translation>
+    </message>
+    <message>
+        <source>an extension is cut short</source>
+        <translation>an extension is cut short</translation>
+    </message>
+    <message>
+        <source>the image descriptor is incomplete</source>
+        <translation>the image descriptor is incomplete</translation>
+    </message>
+    <message>
+        <source>the first frame has no pixels: %1 x %2</source>
+        <translation>the first frame has no pixels: %1 x %2</translation>
+    </message>
+    <message>
+        <source>the first frame (%1 x %2 at %3, %4) lies outside the %5 x %6 screen</source>
+        <translation>the first frame (%1 x %2 at %3, %4) lies outside the %5 x %6 screen</translation>
+    </message>
+    <message>
+        <source>the first frame has no colour table</source>
+        <translation>the first frame has no colour table</translation>
+    </message>
+    <message>
+        <source>the first frame has no data</source>
+        <translation>the first frame has no data</translation>
+    </message>
+    <message>
+        <source>the first frame&apos;s code size %1 is not between 1 and 8</source>
+        <translation>the first frame&apos;s code size %1 is not between 1 and 8</translation>
+    </message>
+    <message>
+        <source>the file holds no image</source>
+        <translation>the file holds no image</translation>
+    </message>
+    <message>
+        <source>unknown block type 0x%1 at byte %2</source>
+        <translation>unknown block type 0x%1 at byte %2</translation>
+    </message>
+    <message>
+        <source>the file ends before the picture does</source>
+        <translation>the file ends before the picture does</translation>
+    </message>
+    <message>
+        <source>the picture data is damaged</source>
+        <translation>the picture data is damaged</translation>
+    </message>
+    <message>
+        <source>colour index %1 lies beyond the %2-colour table</source>
+        <translation>colour index %1 lies beyond the %2-colour table</translation>
+    </message>
+    <message>
+        <source>%1 scans of %2 x %3 pixels; a progressive picture this large may have at most %4</source>
+        <translation>%1 scans of %2 x %3 pixels; a progressive picture this large may have at most %4</translation>
+    </message>
+    <message>
+        <source>more than %1 scans; a progressive picture may have at most %1</source>
+        <translation>more than %1 scans; a progressive picture may have at most %1</translation>
+    </message>
+    <message>
+        <source>the JPEG quality %1 is not 1 to 100</source>
+        <translation>the JPEG quality %1 is not 1 to 100</translation>
+    </message>
+    <message>
+        <source>the picture cannot be encoded as JPEG (%1)</source>
+        <translation>the picture cannot be encoded as JPEG (%1)</translation>
+    </message>
+    <message>
+        <source>Cannot open &quot;%1&quot;: the drawing in this %2 file is too complex to be shown (%3).</source>
+        <translation>Cannot open &quot;%1&quot;: the drawing in this %2 file is too complex to be shown (%3).</translation>
+    </message>
+    <message>
+        <source>a figure of %1 points, at most %2 are allowed (record at byte %3)</source>
+        <translation>a figure of %1 points, at most %2 are allowed (record at byte %3)</translation>
+    </message>
+    <message>
+        <source>its filled figures cross themselves too often (record at byte %1)</source>
+        <translation>its filled figures cross themselves too often (record at byte %1)</translation>
+    </message>
+    <message>
+        <source>%1 objects made and kept, too many (record at byte %2)</source>
+        <translation>%1 objects made and kept, too many (record at byte %2)</translation>
+    </message>
+    <message>
+        <source>more than %1 saved states (record at byte %2)</source>
+        <translation>more than %1 saved states (record at byte %2)</translation>
+    </message>
+    <message>
+        <source>its bitmaps hold more than %1 pixels together (record at byte %2)</source>
+        <translation>its bitmaps hold more than %1 pixels together (record at byte %2)</translation>
+    </message>
+    <message>
+        <source>a run-length bitmap claims %1 x %2 pixels but holds runs for far fewer (record at byte %3)</source>
+        <translation>a run-length bitmap claims %1 x %2 pixels but holds runs for far fewer (record at byte %3)</translation>
+    </message>
+    <message>
+        <source>%1 records, at most %2 for %3</source>
+        <translation>%1 records, at most %2 for %3</translation>
+    </message>
+    <message>
+        <source>%1 points, at most %2 for %3</source>
+        <translation>%1 points, at most %2 for %3</translation>
+    </message>
+    <message>
+        <source>lines %1 pixels long together, at most %2 for %3</source>
+        <translation>lines %1 pixels long together, at most %2 for %3</translation>
+    </message>
+    <message>
+        <source>the largest picture</source>
+        <translation>the largest picture</translation>
+    </message>
+    <message>
+        <source>not enough memory for %1 x %2 pixels</source>
+        <translation>not enough memory for %1 x %2 pixels</translation>
+    </message>
+    <message>
+        <source>its drawing cannot be read</source>
+        <translation>its drawing cannot be read</translation>
+    </message>
+    <message>
+        <source>it does not start with the PNG signature</source>
+        <translation>it does not start with the PNG signature</translation>
+    </message>
+    <message>
+        <source>the PNG data ends before its end mark</source>
+        <translation>the PNG data ends before its end mark</translation>
+    </message>
+    <message>
+        <source>a PNG chunk is cut short</source>
+        <translation>a PNG chunk is cut short</translation>
+    </message>
+    <message>
+        <source>the PNG header chunk is missing</source>
+        <translation>the PNG header chunk is missing</translation>
+    </message>
+    <message>
+        <source>a checksum does not match the data</source>
+        <translation>a checksum does not match the data</translation>
+    </message>
+    <message>
+        <source>a pixel uses colour %1 of a %2-colour palette</source>
+        <translation>a pixel uses colour %1 of a %2-colour palette</translation>
+    </message>
+    <message>
+        <source>the picture cannot be encoded as PNG (%1)</source>
+        <translation>the picture cannot be encoded as PNG (%1)</translation>
+    </message>
+    <message>
+        <source>the file would be too large</source>
+        <translation>the file would be too large</translation>
+    </message>
+    <message>
+        <source>image %1 cannot be found</source>
+        <translation>image %1 cannot be found</translation>
+    </message>
+    <message>
+        <source>the picture&apos;s header cannot be read</source>
+        <translation>the picture&apos;s header cannot be read</translation>
+    </message>
+    <message>
+        <source>the picture read is %1 x %2 pixels, the file says %3 x %4</source>
+        <translation>the picture read is %1 x %2 pixels, the file says %3 x %4</translation>
+    </message>
+    <message>
+        <source>the header is not an icon&apos;s</source>
+        <translation>the header is not an icon&apos;s</translation>
+    </message>
+    <message>
+        <source>the icon holds no images</source>
+        <translation>the icon holds no images</translation>
+    </message>
+    <message>
+        <source>the directory is cut short</source>
+        <translation>the directory is cut short</translation>
+    </message>
+    <message>
+        <source>image %1 is said to start at byte %2, outside the file</source>
+        <translation>image %1 is said to start at byte %2, outside the file</translation>
+    </message>
+    <message>
+        <source>image %1 is cut short</source>
+        <translation>image %1 is cut short</translation>
+    </message>
+    <message>
+        <source>image %1 is %2 x %3 pixels, the directory says %4 x %5</source>
+        <translation>image %1 is %2 x %3 pixels, the directory says %4 x %5</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> or </translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1 (record at byte %2)</source>
+        <translation>%1 (record at byte %2)</translation>
+    </message>
+    <message>
+        <source>a bitmap is cut short</source>
+        <translation>a bitmap is cut short</translation>
+    </message>
+    <message>
+        <source>a bitmap&apos;s header is invalid</source>
+        <translation>a bitmap&apos;s header is invalid</translation>
+    </message>
+    <message>
+        <source>record 0x%1 is too short</source>
+        <translation>record 0x%1 is too short</translation>
+    </message>
+    <message>
+        <source>the placeable header is incomplete</source>
+        <translation>the placeable header is incomplete</translation>
+    </message>
+    <message>
+        <source>the placeable header&apos;s checksum is wrong</source>
+        <translation>the placeable header&apos;s checksum is wrong</translation>
+    </message>
+    <message>
+        <source>the placeable header gives 0 units an inch</source>
+        <translation>the placeable header gives 0 units an inch</translation>
+    </message>
+    <message>
+        <source>the placeable header gives the picture no size (%1 x %2 units)</source>
+        <translation>the placeable header gives the picture no size (%1 x %2 units)</translation>
+    </message>
+    <message>
+        <source>the metafile header is incomplete</source>
+        <translation>the metafile header is incomplete</translation>
+    </message>
+    <message>
+        <source>the metafile header is invalid</source>
+        <translation>the metafile header is invalid</translation>
+    </message>
+    <message>
+        <source>a record claims %1 words</source>
+        <translation>a record claims %1 words</translation>
+    </message>
+    <message>
+        <source>the metafile reader cannot start</source>
+        <translation>the metafile reader cannot start</translation>
+    </message>
+    <message>
+        <source>the metafile reader fails while %1</source>
+        <translation>the metafile reader fails while %1</translation>
+    </message>
+    <message>
+        <source>opening it</source>
+        <translation>opening it</translation>
+    </message>
+    <message>
+        <source>measuring it</source>
+        <translation>measuring it</translation>
+    </message>
+    <message>
+        <source>the drawing has no extent</source>
+        <translation>the drawing has no extent</translation>
+    </message>
+    <message>
+        <source>drawing it</source>
+        <translation>drawing it</translation>
+    </message>
+    <message>
+        <source>metafile</source>
+        <translation>metafile</translation>
+    </message>
+</context>
+<context>
     <name>pf::Helpers</name>
     <message>
         <source>%1 stopped unexpectedly</source>

@@ -181,6 +181,805 @@
     </message>
 </context>
 <context>
+    <name>pf::Files</name>
+    <message>
+        <source>the picture is empty</source>
+        <translation>图片是空的</translation>
+    </message>
+    <message>
+        <source>the picture is larger than a %1 can hold (%2 x %3 pixels)</source>
+        <translation>图片超出了%1所能容纳的大小（%2 x %3 像素）</translation>
+    </message>
+    <message>
+        <source>bitmap file</source>
+        <translation>位图文件</translation>
+    </message>
+    <message>
+        <source>the file has %1 bytes</source>
+        <translation>文件有 %1 字节</translation>
+    </message>
+    <message>
+        <source>Cannot open &quot;%1&quot;: the program&apos;s picture decoder %2.</source>
+        <translation>无法打开“%1”：程序的图片解码器%2。</translation>
+    </message>
+    <message>
+        <source> (%1)</source>
+        <translation>（%1）</translation>
+    </message>
+    <message>
+        <source>Cannot open &quot;%1&quot;: the file is too complex or damaged to be read%2.</source>
+        <translation>无法打开“%1”：文件过于复杂或已损坏，无法读取%2。</translation>
+    </message>
+    <message>
+        <source>Opening &quot;%1&quot; was cancelled.</source>
+        <translation>已取消打开“%1”。</translation>
+    </message>
+    <message>
+        <source>(%1) is not installed</source>
+        <translation>（%1）没有安装</translation>
+    </message>
+    <message>
+        <source>cannot be started (%1)</source>
+        <translation>无法启动（%1）</translation>
+    </message>
+    <message>
+        <source>(%1) cannot be started (%2)</source>
+        <translation>（%1）无法启动（%2）</translation>
+    </message>
+    <message>
+        <source>reading it took too long</source>
+        <translation>读取时间过长</translation>
+    </message>
+    <message>
+        <source>reading it needs too much memory</source>
+        <translation>读取需要的内存过多</translation>
+    </message>
+    <message>
+        <source>cannot be started</source>
+        <translation>无法启动</translation>
+    </message>
+    <message>
+        <source>the file changed while it was opened</source>
+        <translation>文件在打开期间被改动了</translation>
+    </message>
+    <message>
+        <source>cannot be given the picture (%1)</source>
+        <translation>无法接收图片（%1）</translation>
+    </message>
+    <message>
+        <source>none (the decoder is not installed)</source>
+        <translation>无（解码器没有安装）</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>the colour masks %1, %2, %3 do not describe %4-bit pixels</source>
+        <translation>颜色掩码 %1、%2、%3 不能描述 %4 位像素</translation>
+    </message>
+    <message>
+        <source>the colour masks overlap</source>
+        <translation>颜色掩码相互重叠</translation>
+    </message>
+    <message>
+        <source>the bitmap header is incomplete</source>
+        <translation>位图头不完整</translation>
+    </message>
+    <message>
+        <source>a %1-byte bitmap header</source>
+        <translation>%1 字节的位图头</translation>
+    </message>
+    <message>
+        <source>a bitmap header of %1 bytes</source>
+        <translation>%1 字节的位图头</translation>
+    </message>
+    <message>
+        <source>the resolution of %1 by %2 pixels a metre is impossible</source>
+        <translation>每米 %1 x %2 像素的分辨率不可能存在</translation>
+    </message>
+    <message>
+        <source>the bitmap is %1 x %2 pixels</source>
+        <translation>位图为 %1 x %2 像素</translation>
+    </message>
+    <message>
+        <source>the bitmap has %1 planes</source>
+        <translation>位图有 %1 个平面</translation>
+    </message>
+    <message>
+        <source>run-length compression with %1-bit pixels</source>
+        <translation>%1 位像素的行程压缩</translation>
+    </message>
+    <message>
+        <source>run-length compressed rows cannot be stored top-down</source>
+        <translation>行程压缩的行不能自上而下存储</translation>
+    </message>
+    <message>
+        <source>Huffman compression</source>
+        <translation>霍夫曼压缩</translation>
+    </message>
+    <message>
+        <source>colour masks with %1-bit pixels</source>
+        <translation>%1 位像素的颜色掩码</translation>
+    </message>
+    <message>
+        <source>24-bit run-length compression</source>
+        <translation>24 位行程压缩</translation>
+    </message>
+    <message>
+        <source>an embedded %1 picture</source>
+        <translation>嵌入的 %1 图片</translation>
+    </message>
+    <message>
+        <source>colour masks with alpha</source>
+        <translation>带透明度的颜色掩码</translation>
+    </message>
+    <message>
+        <source>compression method %1</source>
+        <translation>压缩方法 %1</translation>
+    </message>
+    <message>
+        <source>%1-bit pixels</source>
+        <translation>%1 位像素</translation>
+    </message>
+    <message>
+        <source>the colour masks are missing</source>
+        <translation>缺少颜色掩码</translation>
+    </message>
+    <message>
+        <source>%1 colours in the table of a %2-bit bitmap</source>
+        <translation>%2 位位图的颜色表中有 %1 种颜色</translation>
+    </message>
+    <message>
+        <source>a pixel uses colour %1 of a %2-colour table</source>
+        <translation>某个像素使用了 %2 色颜色表中的第 %1 种颜色</translation>
+    </message>
+    <message>
+        <source>the run-length data ends without its end mark</source>
+        <translation>行程数据没有结束标记就结束了</translation>
+    </message>
+    <message>
+        <source>a run goes past the end of its row</source>
+        <translation>某个行程超出了所在行的末尾</translation>
+    </message>
+    <message>
+        <source>the runs go past the last row</source>
+        <translation>行程超出了最后一行</translation>
+    </message>
+    <message>
+        <source>the run-length data is cut short</source>
+        <translation>行程数据被截断</translation>
+    </message>
+    <message>
+        <source>a jump goes past the picture</source>
+        <translation>某个跳转超出了图片</translation>
+    </message>
+    <message>
+        <source>the colour table is missing</source>
+        <translation>缺少颜色表</translation>
+    </message>
+    <message>
+        <source>%1 bytes of pixels announced, %2 present</source>
+        <translation>声明的像素为 %1 字节，实际有 %2 字节</translation>
+    </message>
+    <message>
+        <source>%1 bytes of pixels needed, %2 present</source>
+        <translation>需要 %1 字节的像素，实际有 %2 字节</translation>
+    </message>
+    <message>
+        <source>the header announces %1 bytes of pixels, the file holds %2</source>
+        <translation>文件头声明像素为 %1 字节，文件中有 %2 字节</translation>
+    </message>
+    <message>
+        <source>an OS/2 bitmap array</source>
+        <translation>OS/2 位图数组</translation>
+    </message>
+    <message>
+        <source>it does not start with &quot;BM&quot;</source>
+        <translation>它不是以“BM”开头</translation>
+    </message>
+    <message>
+        <source>the file header is incomplete</source>
+        <translation>文件头不完整</translation>
+    </message>
+    <message>
+        <source>the header says %1 bytes, the file has %2</source>
+        <translation>文件头说有 %1 字节，文件有 %2 字节</translation>
+    </message>
+    <message>
+        <source>the pixels are said to start at byte %1</source>
+        <translation>像素据称从第 %1 字节开始</translation>
+    </message>
+    <message>
+        <source>BMP</source>
+        <translation>BMP</translation>
+    </message>
+    <message>
+        <source>not enough memory</source>
+        <translation>内存不足</translation>
+    </message>
+    <message>
+        <source>a bitmap&apos;s header is cut short</source>
+        <translation>某个位图的头被截断</translation>
+    </message>
+    <message>
+        <source>a bitmap&apos;s colour table is shorter than its header says</source>
+        <translation>某个位图的颜色表比其头所说的短</translation>
+    </message>
+    <message>
+        <source>an image of the directory&apos;s %1 x %2 pixels says it has %3 x %4</source>
+        <translation>目录中 %1 x %2 像素的图像说它是 %3 x %4</translation>
+    </message>
+    <message>
+        <source>compressed icon images</source>
+        <translation>压缩的图标图像</translation>
+    </message>
+    <message>
+        <source>an image needs %1 bytes, %2 present</source>
+        <translation>某个图像需要 %1 字节，实际有 %2 字节</translation>
+    </message>
+    <message>
+        <source>%1 (record %2 at byte %3)</source>
+        <translation>%1（第 %3 字节处的记录 %2）</translation>
+    </message>
+    <message>
+        <source>a record is too short for its contents</source>
+        <translation>某个记录太短，容不下其内容</translation>
+    </message>
+    <message>
+        <source>stock object %1 does not exist</source>
+        <translation>库存对象 %1 不存在</translation>
+    </message>
+    <message>
+        <source>object %1 lies outside the %2-entry table</source>
+        <translation>对象 %1 超出了 %2 项的对象表</translation>
+    </message>
+    <message>
+        <source>the polygons&apos; point counts do not add up</source>
+        <translation>多边形的点数对不上</translation>
+    </message>
+    <message>
+        <source>%1 holds an invalid character</source>
+        <translation>%1含有无效字符</translation>
+    </message>
+    <message>
+        <source>text given as glyph numbers (record at byte %1)</source>
+        <translation>以字形编号给出的文字（第 %1 字节处的记录）</translation>
+    </message>
+    <message>
+        <source>a text&apos;s characters lie outside its record</source>
+        <translation>某段文字的字符超出了其记录</translation>
+    </message>
+    <message>
+        <source>a text&apos;s spacing lies outside its record</source>
+        <translation>某段文字的间距超出了其记录</translation>
+    </message>
+    <message>
+        <source>a text</source>
+        <translation>某段文字</translation>
+    </message>
+    <message>
+        <source>a bitmap lies outside its record</source>
+        <translation>某个位图超出了其记录</translation>
+    </message>
+    <message>
+        <source>an EMF+ record is cut short</source>
+        <translation>某个 EMF+ 记录被截断</translation>
+    </message>
+    <message>
+        <source>EMF+ record type 0x%1 does not exist</source>
+        <translation>EMF+ 记录类型 0x%1 不存在</translation>
+    </message>
+    <message>
+        <source>an EMF+ record&apos;s size is wrong</source>
+        <translation>某个 EMF+ 记录的大小错误</translation>
+    </message>
+    <message>
+        <source>a font name</source>
+        <translation>某个字体名</translation>
+    </message>
+    <message>
+        <source>the header is incomplete</source>
+        <translation>文件头不完整</translation>
+    </message>
+    <message>
+        <source>the header is not an EMF header</source>
+        <translation>文件头不是 EMF 文件头</translation>
+    </message>
+    <message>
+        <source>the header gives the picture no size</source>
+        <translation>文件头没有给出图片的大小</translation>
+    </message>
+    <message>
+        <source>the header&apos;s object table has no entries</source>
+        <translation>文件头的对象表没有条目</translation>
+    </message>
+    <message>
+        <source>the header&apos;s reference device has no size</source>
+        <translation>文件头的参考设备没有大小</translation>
+    </message>
+    <message>
+        <source>the description lies outside the header</source>
+        <translation>描述超出了文件头</translation>
+    </message>
+    <message>
+        <source>the pixel format lies outside the header</source>
+        <translation>像素格式超出了文件头</translation>
+    </message>
+    <message>
+        <source>the file ends before its end record</source>
+        <translation>文件在结束记录之前就结束了</translation>
+    </message>
+    <message>
+        <source>a record claims %1 bytes (record at byte %2)</source>
+        <translation>某个记录声称有 %1 字节（第 %2 字节处的记录）</translation>
+    </message>
+    <message>
+        <source>a record is cut short</source>
+        <translation>某个记录被截断</translation>
+    </message>
+    <message>
+        <source>a second header at byte %1</source>
+        <translation>第 %1 字节处有第二个文件头</translation>
+    </message>
+    <message>
+        <source>the header counts %1 records, the file holds %2</source>
+        <translation>文件头计有 %1 个记录，文件中有 %2 个</translation>
+    </message>
+    <message>
+        <source>an embedded %1 picture is damaged (record at byte %2)</source>
+        <translation>嵌入的 %1 图片已损坏（第 %2 字节处的记录）</translation>
+    </message>
+    <message>
+        <source>the metafile converter rejects it</source>
+        <translation>图元文件转换器拒绝了它</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>JPEG</source>
+        <translation>JPEG</translation>
+    </message>
+    <message>
+        <source>GIF</source>
+        <translation>GIF</translation>
+    </message>
+    <message>
+        <source>icon</source>
+        <translation>图标</translation>
+    </message>
+    <message>
+        <source>WMF</source>
+        <translation>WMF</translation>
+    </message>
+    <message>
+        <source>EMF</source>
+        <translation>EMF</translation>
+    </message>
+    <message>
+        <source>PNG</source>
+        <translation>PNG</translation>
+    </message>
+    <message>
+        <source>picture</source>
+        <translation>图片</translation>
+    </message>
+    <message>
+        <source>an %1</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>a %1</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: the file does not exist.</source>
+        <translation>无法打开%1：文件不存在。</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: the picture type is unknown; the name must end in .jpg, .jpeg, .bmp, .gif, .ico, .wmf, .emf or .png.</source>
+        <translation>无法打开%1：图片类型未知；文件名必须以 .jpg、.jpeg、.bmp、.gif、.ico、.wmf、.emf 或 .png 结尾。</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: the file cannot be read%2.</source>
+        <translation>无法打开%1：无法读取该文件%2。</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: the file is empty.</source>
+        <translation>无法打开%1：文件是空的。</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: the %2 file is truncated%3.</source>
+        <translation>无法打开%1：该 %2 文件不完整%3。</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: the file is damaged or is not %2 file%3.</source>
+        <translation>无法打开%1：文件已损坏，或者不是 %2 文件%3。</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: this %2 file uses a feature that is not supported%3.</source>
+        <translation>无法打开%1：该 %2 文件使用了不支持的功能%3。</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: the picture is too large%2.</source>
+        <translation>无法打开%1：图片太大%2。</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2 files can only be drawn inside the running application.</source>
+        <translation>无法打开%1：%2 文件只能在运行中的应用程序里绘制。</translation>
+    </message>
+    <message>
+        <source>Opening %1 was cancelled.</source>
+        <translation>已取消打开%1。</translation>
+    </message>
+    <message>
+        <source>Cannot save %1: %2.</source>
+        <translation>无法保存%1：%2。</translation>
+    </message>
+    <message>
+        <source>the picture has no pixels: %1 x %2</source>
+        <translation>图片没有像素：%1 x %2</translation>
+    </message>
+    <message>
+        <source>%1 x %2 pixels; at most %3 pixels a side and %4 pixels in all</source>
+        <translation>%1 x %2 像素；每边最多 %3 像素，总共最多 %4 像素</translation>
+    </message>
+    <message>
+        <source>a picture of %1 x %2 pixels</source>
+        <translation>%1 x %2 像素的图片</translation>
+    </message>
+    <message>
+        <source>its images</source>
+        <translation>其中的图像</translation>
+    </message>
+    <message>
+        <source>its records</source>
+        <translation>其中的记录</translation>
+    </message>
+    <message>
+        <source>the file has %1 bytes, more than %2 can need</source>
+        <translation>文件有 %1 字节，超过了%2可能需要的大小</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>它是一个文件夹</translation>
+    </message>
+    <message>
+        <source>it is a device, not a file</source>
+        <translation>它是一个设备，不是文件</translation>
+    </message>
+    <message>
+        <source>it is a pipe, not a file</source>
+        <translation>它是一个管道，不是文件</translation>
+    </message>
+    <message>
+        <source>it is a socket, not a file</source>
+        <translation>它是一个套接字，不是文件</translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation>它不是文件</translation>
+    </message>
+    <message>
+        <source>permission is denied</source>
+        <translation>权限被拒绝</translation>
+    </message>
+    <message>
+        <source>the file has more than %1 bytes</source>
+        <translation>文件超过 %1 字节</translation>
+    </message>
+    <message>
+        <source>not enough memory to read it</source>
+        <translation>内存不足，无法读取</translation>
+    </message>
+    <message>
+        <source>the disk is full (in the folder &quot;%1&quot;)</source>
+        <translation>磁盘已满（在文件夹“%1”中）</translation>
+    </message>
+    <message>
+        <source>the disk is read-only (the folder &quot;%1&quot;)</source>
+        <translation>磁盘是只读的（文件夹“%1”）</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; does not exist</source>
+        <translation>文件夹“%1”不存在</translation>
+    </message>
+    <message>
+        <source>permission is denied in the folder &quot;%1&quot;</source>
+        <translation>在文件夹“%1”中权限被拒绝</translation>
+    </message>
+    <message>
+        <source>a folder of that name exists</source>
+        <translation>已有同名的文件夹</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; cannot be made the user&apos;s own</source>
+        <translation>无法让文件夹“%1”归用户所有</translation>
+    </message>
+    <message>
+        <source>a data block is cut short</source>
+        <translation>某个数据块被截断</translation>
+    </message>
+    <message>
+        <source>it does not start with a GIF signature</source>
+        <translation>它不是以 GIF 签名开头</translation>
+    </message>
+    <message>
+        <source>the screen descriptor is incomplete</source>
+        <translation>屏幕描述符不完整</translation>
+    </message>
+    <message>
+        <source>the file ends before the first image</source>
+        <translation>文件在第一个图像之前就结束了</translation>
+    </message>
+    <message>
+        <source>an extension is cut short</source>
+        <translation>某个扩展块被截断</translation>
+    </message>
+    <message>
+        <source>the image descriptor is incomplete</source>
+        <translation>图像描述符不完整</translation>
+    </message>
+    <message>
+        <source>the first frame has no pixels: %1 x %2</source>
+        <translation>第一帧没有像素：%1 x %2</translation>
+    </message>
+    <message>
+        <source>the first frame (%1 x %2 at %3, %4) lies outside the %5 x %6 screen</source>
+        <translation>第一帧（%1 x %2，位于 %3, %4）超出了 %5 x %6 的屏幕</translation>
+    </message>
+    <message>
+        <source>the first frame has no colour table</source>
+        <translation>第一帧没有颜色表</translation>
+    </message>
+    <message>
+        <source>the first frame has no data</source>
+        <translation>第一帧没有数据</translation>
+    </message>
+    <message>
+        <source>the first frame&apos;s code size %1 is not between 1 and 8</source>
+        <translation>第一帧的编码长度 %1 不在 1 到 8 之间</translation>
+    </message>
+    <message>
+        <source>the file holds no image</source>
+        <translation>文件中没有图像</translation>
+    </message>
+    <message>
+        <source>unknown block type 0x%1 at byte %2</source>
+        <translation>第 %2 字节处有未知的块类型 0x%1</translation>
+    </message>
+    <message>
+        <source>the file ends before the picture does</source>
+        <translation>文件在图片结束之前就结束了</translation>
+    </message>
+    <message>
+        <source>the picture data is damaged</source>
+        <translation>图片数据已损坏</translation>
+    </message>
+    <message>
+        <source>colour index %1 lies beyond the %2-colour table</source>
+        <translation>颜色索引 %1 超出了 %2 色的颜色表</translation>
+    </message>
+    <message>
+        <source>%1 scans of %2 x %3 pixels; a progressive picture this large may have at most %4</source>
+        <translation>%1 次扫描，%2 x %3 像素；这么大的渐进式图片最多只能有 %4 次</translation>
+    </message>
+    <message>
+        <source>more than %1 scans; a progressive picture may have at most %1</source>
+        <translation>超过 %1 次扫描；渐进式图片最多只能有 %1 次</translation>
+    </message>
+    <message>
+        <source>the JPEG quality %1 is not 1 to 100</source>
+        <translation>JPEG 质量 %1 不在 1 到 100 之间</translation>
+    </message>
+    <message>
+        <source>the picture cannot be encoded as JPEG (%1)</source>
+        <translation>图片无法编码为 JPEG（%1）</translation>
+    </message>
+    <message>
+        <source>Cannot open &quot;%1&quot;: the drawing in this %2 file is too complex to be shown (%3).</source>
+        <translation>无法打开“%1”：该 %2 文件中的图形太复杂，无法显示（%3）。</translation>
+    </message>
+    <message>
+        <source>a figure of %1 points, at most %2 are allowed (record at byte %3)</source>
+        <translation>某个图形有 %1 个点，最多允许 %2 个（第 %3 字节处的记录）</translation>
+    </message>
+    <message>
+        <source>its filled figures cross themselves too often (record at byte %1)</source>
+        <translation>其中的填充图形自相交叉次数过多（第 %1 字节处的记录）</translation>
+    </message>
+    <message>
+        <source>%1 objects made and kept, too many (record at byte %2)</source>
+        <translation>创建并保留了 %1 个对象，太多了（第 %2 字节处的记录）</translation>
+    </message>
+    <message>
+        <source>more than %1 saved states (record at byte %2)</source>
+        <translation>保存的状态超过 %1 个（第 %2 字节处的记录）</translation>
+    </message>
+    <message>
+        <source>its bitmaps hold more than %1 pixels together (record at byte %2)</source>
+        <translation>其中的位图合计超过 %1 像素（第 %2 字节处的记录）</translation>
+    </message>
+    <message>
+        <source>a run-length bitmap claims %1 x %2 pixels but holds runs for far fewer (record at byte %3)</source>
+        <translation>某个行程位图声称有 %1 x %2 像素，但其中的行程远远不够（第 %3 字节处的记录）</translation>
+    </message>
+    <message>
+        <source>%1 records, at most %2 for %3</source>
+        <translation>%1 个记录，%3最多 %2 个</translation>
+    </message>
+    <message>
+        <source>%1 points, at most %2 for %3</source>
+        <translation>%1 个点，%3最多 %2 个</translation>
+    </message>
+    <message>
+        <source>lines %1 pixels long together, at most %2 for %3</source>
+        <translation>线条合计长 %1 像素，%3最多 %2 像素</translation>
+    </message>
+    <message>
+        <source>the largest picture</source>
+        <translation>最大的图片</translation>
+    </message>
+    <message>
+        <source>not enough memory for %1 x %2 pixels</source>
+        <translation>内存不足，容纳不了 %1 x %2 像素</translation>
+    </message>
+    <message>
+        <source>its drawing cannot be read</source>
+        <translation>无法读取其中的图形</translation>
+    </message>
+    <message>
+        <source>it does not start with the PNG signature</source>
+        <translation>它不是以 PNG 签名开头</translation>
+    </message>
+    <message>
+        <source>the PNG data ends before its end mark</source>
+        <translation>PNG 数据在结束标记之前就结束了</translation>
+    </message>
+    <message>
+        <source>a PNG chunk is cut short</source>
+        <translation>某个 PNG 数据块被截断</translation>
+    </message>
+    <message>
+        <source>the PNG header chunk is missing</source>
+        <translation>缺少 PNG 头数据块</translation>
+    </message>
+    <message>
+        <source>a checksum does not match the data</source>
+        <translation>某个校验和与数据不符</translation>
+    </message>
+    <message>
+        <source>a pixel uses colour %1 of a %2-colour palette</source>
+        <translation>某个像素使用了 %2 色调色板中的第 %1 种颜色</translation>
+    </message>
+    <message>
+        <source>the picture cannot be encoded as PNG (%1)</source>
+        <translation>图片无法编码为 PNG（%1）</translation>
+    </message>
+    <message>
+        <source>the file would be too large</source>
+        <translation>文件会太大</translation>
+    </message>
+    <message>
+        <source>image %1 cannot be found</source>
+        <translation>找不到图像 %1</translation>
+    </message>
+    <message>
+        <source>the picture&apos;s header cannot be read</source>
+        <translation>无法读取图片的头</translation>
+    </message>
+    <message>
+        <source>the picture read is %1 x %2 pixels, the file says %3 x %4</source>
+        <translation>读到的图片为 %1 x %2 像素，文件说是 %3 x %4</translation>
+    </message>
+    <message>
+        <source>the header is not an icon&apos;s</source>
+        <translation>文件头不是图标的文件头</translation>
+    </message>
+    <message>
+        <source>the icon holds no images</source>
+        <translation>图标中没有图像</translation>
+    </message>
+    <message>
+        <source>the directory is cut short</source>
+        <translation>目录被截断</translation>
+    </message>
+    <message>
+        <source>image %1 is said to start at byte %2, outside the file</source>
+        <translation>图像 %1 据称从第 %2 字节开始，超出了文件</translation>
+    </message>
+    <message>
+        <source>image %1 is cut short</source>
+        <translation>图像 %1 被截断</translation>
+    </message>
+    <message>
+        <source>image %1 is %2 x %3 pixels, the directory says %4 x %5</source>
+        <translation>图像 %1 为 %2 x %3 像素，目录说是 %4 x %5</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> 或 </translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>%1 (record at byte %2)</source>
+        <translation>%1（第 %2 字节处的记录）</translation>
+    </message>
+    <message>
+        <source>a bitmap is cut short</source>
+        <translation>某个位图被截断</translation>
+    </message>
+    <message>
+        <source>a bitmap&apos;s header is invalid</source>
+        <translation>某个位图的头无效</translation>
+    </message>
+    <message>
+        <source>record 0x%1 is too short</source>
+        <translation>记录 0x%1 太短</translation>
+    </message>
+    <message>
+        <source>the placeable header is incomplete</source>
+        <translation>可放置文件头不完整</translation>
+    </message>
+    <message>
+        <source>the placeable header&apos;s checksum is wrong</source>
+        <translation>可放置文件头的校验和错误</translation>
+    </message>
+    <message>
+        <source>the placeable header gives 0 units an inch</source>
+        <translation>可放置文件头给出的是每英寸 0 个单位</translation>
+    </message>
+    <message>
+        <source>the placeable header gives the picture no size (%1 x %2 units)</source>
+        <translation>可放置文件头没有给出图片的大小（%1 x %2 单位）</translation>
+    </message>
+    <message>
+        <source>the metafile header is incomplete</source>
+        <translation>图元文件头不完整</translation>
+    </message>
+    <message>
+        <source>the metafile header is invalid</source>
+        <translation>图元文件头无效</translation>
+    </message>
+    <message>
+        <source>a record claims %1 words</source>
+        <translation>某个记录声称有 %1 个字</translation>
+    </message>
+    <message>
+        <source>the metafile reader cannot start</source>
+        <translation>图元文件读取器无法启动</translation>
+    </message>
+    <message>
+        <source>the metafile reader fails while %1</source>
+        <translation>图元文件读取器在%1时失败</translation>
+    </message>
+    <message>
+        <source>opening it</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>measuring it</source>
+        <translation>测量大小</translation>
+    </message>
+    <message>
+        <source>the drawing has no extent</source>
+        <translation>图形没有范围</translation>
+    </message>
+    <message>
+        <source>drawing it</source>
+        <translation>绘制图形</translation>
+    </message>
+    <message>
+        <source>metafile</source>
+        <translation>图元文件</translation>
+    </message>
+</context>
+<context>
     <name>pf::Helpers</name>
     <message>
         <source>%1 stopped unexpectedly</source>

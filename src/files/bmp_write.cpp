@@ -2,6 +2,7 @@
 // (and the header values) Qt's writer gives a 24-bit picture, written without going through it;
 // and the rows of DIB files (BMP, WMF) converted in parallel, into memory or straight to the file.
 #include "files/formats_internal.h"
+#include "files/messages.h"
 #include "picture/parallel.h"
 #include "picture/picture.h"
 
@@ -65,11 +66,11 @@ QImage DibSource(const QImage& picture, const char* what)
     const QImage source = ToPictureFormat(picture);
     const int width = source.width(), height = source.height();
     if (source.isNull() || width <= 0 || height <= 0)
-        throw PictureError(PictureProblem::EncodeFailed, QStringLiteral("the picture is empty"));
+        throw PictureError(PictureProblem::EncodeFailed, translate("pf::Files", "the picture is empty"));
     if (width > kMaxPictureSide || height > kMaxPictureSide || int64_t(width) * height > kMaxPicturePixels)
         throw PictureError(PictureProblem::EncodeFailed,
-                           QStringLiteral("the picture is larger than a %1 can hold (%2 x %3 pixels)")
-                               .arg(QLatin1String(what))
+                           translate("pf::Files", "the picture is larger than a %1 can hold (%2 x %3 pixels)")
+                               .arg(translate("pf::Files", what))
                                .arg(width)
                                .arg(height));
     return source;
@@ -95,7 +96,7 @@ void PutDibHeader(QByteArray& out, int width, int height, uint32_t imageBytes, u
 // information header.
 DibFile BitmapFile(const QImage& picture)
 {
-    const QImage source = DibSource(picture, "bitmap file");
+    const QImage source = DibSource(picture, QT_TRANSLATE_NOOP("pf::Files", "bitmap file"));
     const int width = source.width(), height = source.height();
 
     constexpr uint32_t kHeaders = 14 + 40;

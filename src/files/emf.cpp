@@ -7,6 +7,7 @@
 // pixels with the bounds' top left at 0, 0 and gives the bounds one pixel short, so the drawing
 // is mapped from (bounds width + 1) x (bounds height + 1) onto the picture.
 #include "files/formats_internal.h"
+#include "files/messages.h"
 #include "files/metafile_scan.h"
 #include "picture/picture.h"
 
@@ -65,12 +66,12 @@ public:
     [[noreturn]] void Bad(const QString& what) const
     {
         Fail(PictureProblem::Corrupt, fileName_, kKind,
-             QStringLiteral("%1 (record %2 at byte %3)").arg(what).arg(ReadU32(r_)).arg(offset_));
+             translate("pf::Files", "%1 (record %2 at byte %3)").arg(what).arg(ReadU32(r_)).arg(offset_));
     }
     void Need(uint64_t bytes) const
     {
         if (bytes > size_)
-            Bad(QStringLiteral("a record is too short for its contents"));
+            Bad(translate("pf::Files", "a record is too short for its contents"));
     }
     uint32_t At(size_t offset) const
     {
@@ -84,9 +85,9 @@ public:
         const uint32_t index = At(offset);
         if (index & 0x80000000u) {
             if ((index & 0x7FFFFFFFu) > 19)
-                Bad(QStringLiteral("stock object %1 does not exist").arg(index & 0x7FFFFFFFu));
+                Bad(translate("pf::Files", "stock object %1 does not exist").arg(index & 0x7FFFFFFFu));
         } else if (index == 0 || index >= handles_) {
-            Bad(QStringLiteral("object %1 lies outside the %2-entry table").arg(index).arg(handles_));
+            Bad(translate("pf::Files", "object %1 lies outside the %2-entry table").arg(index).arg(handles_));
         }
     }
     // A handle that a record creates an object under.
@@ -94,7 +95,7 @@ public:
     {
         const uint32_t index = At(offset);
         if (index == 0 || index >= handles_)
-            Bad(QStringLiteral("object %1 lies outside the %2-entry table").arg(index).arg(handles_));
+            Bad(translate("pf::Files", "object %1 lies outside the %2-entry table").arg(index).arg(handles_));
     }
 
     // count points of pointBytes each starting at offset countAt + 4; filled: a figure that is
@@ -114,7 +115,7 @@ public:
         for (uint64_t i = 0; i < polygons; ++i)
             sum += ReadU32(r_ + 32 + 4 * i);
         if (sum != total)
-            Bad(QStringLiteral("the polygons' point counts do not add up"));
+            Bad(translate("pf::Files", "the polygons' point counts do not add up"));
         tally_.Figure(r_ + 32 + polygons * 4, total, int(pointBytes / 2), filled, offset_);  // filled together, as one figure
     }
     void PolyDraw(size_t pointBytes) const
@@ -140,7 +141,7 @@ public:
                 }
             }
             if (c >= 0xD800 && c <= 0xDFFF)
-                Bad(QStringLiteral("%1 holds an invalid character").arg(QLatin1String(what)));
+                Bad(translate("pf::Files", "%1 holds an invalid character").arg(translate("pf::Files", what)));
         }
     }
 
@@ -157,16 +158,16 @@ public:
         // text drawing (fontconfig aborts the program). Such files are refused.
         if (options & 0x10)  // ETO_GLYPH_INDEX
             Fail(PictureProblem::Unsupported, fileName_, kKind,
-                 QStringLiteral("text given as glyph numbers (record at byte %1)").arg(offset_));
+                 translate("pf::Files", "text given as glyph numbers (record at byte %1)").arg(offset_));
         if (chars == 0)
             return;
         tally_.Glyphs(chars);
         if (offString < 8 || offString + chars * (wide ? 2 : 1) > size_)
-            Bad(QStringLiteral("a text's characters lie outside its record"));
+            Bad(translate("pf::Files", "a text's characters lie outside its record"));
         if (offDx != 0 && (offDx < 8 || offDx + chars * ((options & 0x2000) ? 8 : 4) > size_))
-            Bad(QStringLiteral("a text's spacing lies outside its record"));
+            Bad(translate("pf::Files", "a text's spacing lies outside its record"));
         if (wide)
-            Utf16(size_t(offString), chars, "a text");
+            Utf16(size_t(offString), chars, QT_TRANSLATE_NOOP("pf::Files", "a text"));
     }
 
     // A bitmap given by the four fields offBmi, cbBmi, offBits, cbBits at offset.
@@ -177,7 +178,7 @@ public:
         if (cbBmi == 0)
             return;  // a record that draws without a bitmap
         if (offBmi < 8 || offBmi + cbBmi > size_ || offBits + cbBits > size_ || (cbBits != 0 && offBits < 8))
-            Bad(QStringLiteral("a bitmap lies outside its record"));
+            Bad(translate("pf::Files", "a bitmap lies outside its record"));
         DibCheck how;
         how.paletteIndices = usageAt != 0 && At(usageAt) == 1;
         how.allowEmbedded = true;
@@ -194,13 +195,13 @@ public:
         size_t pos = from;
         while (pos < to) {
             if (to - pos < 12)
-                Bad(QStringLiteral("an EMF+ record is cut short"));
+                Bad(translate("pf::Files", "an EMF+ record is cut short"));
             const uint16_t type = ReadU16(r_ + pos);
             const uint64_t size = ReadU32(r_ + pos + 4), dataSize = ReadU32(r_ + pos + 8);
             if (type < 0x4001 || type > 0x403A)
-                Bad(QStringLiteral("EMF+ record type 0x%1 does not exist").arg(type, 4, 16, QLatin1Char('0')));
+                Bad(translate("pf::Files", "EMF+ record type 0x%1 does not exist").arg(type, 4, 16, QLatin1Char('0')));
             if (size < 12 || size % 4 != 0 || size > to - pos || dataSize > size - 12)
-                Bad(QStringLiteral("an EMF+ record's size is wrong"));
+                Bad(translate("pf::Files", "an EMF+ record's size is wrong"));
             tally_.Record();
             pos += size_t(size);
         }
@@ -261,7 +262,7 @@ public:
             NewHandle(8);
             Need(12 + 92);  // the logical font
             // What follows the name's terminator is often left-over memory: only the name counts.
-            Utf16(12 + 28, 32, "a font name", true);
+            Utf16(12 + 28, 32, QT_TRANSLATE_NOOP("pf::Files", "a font name"), true);
             break;
         case kExtCreatePen:
             NewHandle(8);
@@ -324,12 +325,12 @@ EmfLayout CheckEmf(const uint8_t* p, size_t n, MetafileTally& tally, std::vector
                    const QString& fileName)
 {
     if (n < 88)
-        Fail(PictureProblem::Truncated, fileName, kKind, QStringLiteral("the header is incomplete"));
+        Fail(PictureProblem::Truncated, fileName, kKind, translate("pf::Files", "the header is incomplete"));
     const uint32_t headerSize = ReadU32(p + 4);
     if (ReadU32(p) != kHeader || ReadU32(p + 40) != kEmfSignature || headerSize < 88 || headerSize % 4 != 0)
-        Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the header is not an EMF header"));
+        Fail(PictureProblem::Corrupt, fileName, kKind, translate("pf::Files", "the header is not an EMF header"));
     if (headerSize > n)
-        Fail(PictureProblem::Truncated, fileName, kKind, QStringLiteral("the header is incomplete"));
+        Fail(PictureProblem::Truncated, fileName, kKind, translate("pf::Files", "the header is incomplete"));
     const int64_t boundsLeft = ReadS32(p + 8), boundsTop = ReadS32(p + 12), boundsRight = ReadS32(p + 16), boundsBottom = ReadS32(p + 20);
     const int64_t frameLeft = ReadS32(p + 24), frameTop = ReadS32(p + 28), frameRight = ReadS32(p + 32), frameBottom = ReadS32(p + 36);
     const uint32_t fileBytes = ReadU32(p + 48);
@@ -341,18 +342,18 @@ EmfLayout CheckEmf(const uint8_t* p, size_t n, MetafileTally& tally, std::vector
 
     if (frameRight < frameLeft || frameBottom < frameTop || boundsRight < boundsLeft || boundsBottom < boundsTop ||
         (frameRight == frameLeft && frameBottom == frameTop))
-        Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the header gives the picture no size"));
+        Fail(PictureProblem::Corrupt, fileName, kKind, translate("pf::Files", "the header gives the picture no size"));
     if (handles == 0)
-        Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the header's object table has no entries"));
+        Fail(PictureProblem::Corrupt, fileName, kKind, translate("pf::Files", "the header's object table has no entries"));
     if (deviceWidth <= 0 || deviceHeight <= 0 || millimetresWide <= 0 || millimetresHigh <= 0)
-        Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the header's reference device has no size"));
+        Fail(PictureProblem::Corrupt, fileName, kKind, translate("pf::Files", "the header's reference device has no size"));
     if (descriptionChars != 0 &&
         (descriptionOffset < 88 || uint64_t(descriptionOffset) + uint64_t(descriptionChars) * 2 > headerSize))
-        Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the description lies outside the header"));
+        Fail(PictureProblem::Corrupt, fileName, kKind, translate("pf::Files", "the description lies outside the header"));
     if (headerSize >= 100) {
         const uint32_t pixelFormatBytes = ReadU32(p + 88), pixelFormatOffset = ReadU32(p + 92);
         if (pixelFormatBytes != 0 && (pixelFormatOffset < 88 || uint64_t(pixelFormatOffset) + pixelFormatBytes > headerSize))
-            Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the pixel format lies outside the header"));
+            Fail(PictureProblem::Corrupt, fileName, kKind, translate("pf::Files", "the pixel format lies outside the header"));
     }
 
     EmfLayout layout;
@@ -361,7 +362,7 @@ EmfLayout CheckEmf(const uint8_t* p, size_t n, MetafileTally& tally, std::vector
     CheckPictureSize(width, height, fileName, kKind);
     if (fileBytes > n)
         Fail(PictureProblem::Truncated, fileName, kKind,
-             QStringLiteral("the header says %1 bytes, the file has %2").arg(fileBytes).arg(n));
+             translate("pf::Files", "the header says %1 bytes, the file has %2").arg(fileBytes).arg(n));
     layout.width = int(width);
     layout.height = int(height);
     layout.drawing = QRectF(0, 0, double(boundsRight - boundsLeft + 1), double(boundsBottom - boundsTop + 1));
@@ -373,16 +374,16 @@ EmfLayout CheckEmf(const uint8_t* p, size_t n, MetafileTally& tally, std::vector
     uint32_t count = 1;
     for (;;) {
         if (pos + 8 > n)
-            Fail(PictureProblem::Truncated, fileName, kKind, QStringLiteral("the file ends before its end record"));
+            Fail(PictureProblem::Truncated, fileName, kKind, translate("pf::Files", "the file ends before its end record"));
         const uint32_t type = ReadU32(p + pos);
         const uint32_t size = ReadU32(p + pos + 4);
         if (size < 8 || size % 4 != 0)
             Fail(PictureProblem::Corrupt, fileName, kKind,
-                 QStringLiteral("a record claims %1 bytes (record at byte %2)").arg(size).arg(pos));
+                 translate("pf::Files", "a record claims %1 bytes (record at byte %2)").arg(size).arg(pos));
         if (size > n - pos)
-            Fail(PictureProblem::Truncated, fileName, kKind, QStringLiteral("a record is cut short"));
+            Fail(PictureProblem::Truncated, fileName, kKind, translate("pf::Files", "a record is cut short"));
         if (type == kHeader)
-            Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("a second header at byte %1").arg(pos));
+            Fail(PictureProblem::Corrupt, fileName, kKind, translate("pf::Files", "a second header at byte %1").arg(pos));
         tally.Record();
         RecordChecker(p + pos, size, pos, handles, tally, images, fileName).Check();
         pos += size;
@@ -392,7 +393,7 @@ EmfLayout CheckEmf(const uint8_t* p, size_t n, MetafileTally& tally, std::vector
     }
     if (count != records)
         Fail(PictureProblem::Corrupt, fileName, kKind,
-             QStringLiteral("the header counts %1 records, the file holds %2").arg(records).arg(count));
+             translate("pf::Files", "the header counts %1 records, the file holds %2").arg(records).arg(count));
     tally.CheckFits(layout.width, layout.height);
     return layout;
 }
@@ -542,7 +543,7 @@ void CheckEmbeddedImages(const std::vector<EmbeddedImage>& images, const QString
         }
         if (!whole)
             Fail(PictureProblem::Corrupt, fileName, kKind,
-                 QStringLiteral("an embedded %1 picture is damaged (record at byte %2)")
+                 translate("pf::Files", "an embedded %1 picture is damaged (record at byte %2)")
                      .arg(QLatin1String(image.png ? "PNG" : "JPEG")).arg(image.offset));
     }
 }
@@ -575,7 +576,7 @@ QImage DecodeEmf(const QByteArray& data, const QString& fileName)
         document = RepairSvg(QByteArray::fromRawData(svg, qsizetype(length)));
     std::free(svg);
     if (document.isEmpty())
-        Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the metafile converter rejects it"));
+        Fail(PictureProblem::Corrupt, fileName, kKind, translate("pf::Files", "the metafile converter rejects it"));
     return DrawMetafileSvg(document, layout.width, layout.height, layout.drawing, fileName, kKind);
 }
 

@@ -2,6 +2,7 @@
 #include "files/formats.h"
 
 #include "files/formats_internal.h"
+#include "files/messages.h"
 #include "picture/picture.h"
 
 #include <QCoreApplication>
@@ -36,10 +37,27 @@ namespace formats {
 
 namespace {
 
-QString Quoted(const QString& fileName) { return QStringLiteral("\"%1\"").arg(fileName); }
+QString Quoted(const QString& fileName) { return translate("pf::Files", "\"%1\"").arg(fileName); }
 
-// "a" or "an" before the kind of file, by its first sound: names spelled out letter by letter
-// ("EMF", "BMP") by the letter's name, words ("icon", "JPEG") by their first letter.
+// The kinds of file as the messages name them, marked for translation ("JPEG", "icon", ...).
+const char* const kKinds[] = {
+    QT_TRANSLATE_NOOP("pf::Files", "JPEG"), QT_TRANSLATE_NOOP("pf::Files", "BMP"),
+    QT_TRANSLATE_NOOP("pf::Files", "GIF"),  QT_TRANSLATE_NOOP("pf::Files", "icon"),
+    QT_TRANSLATE_NOOP("pf::Files", "WMF"),  QT_TRANSLATE_NOOP("pf::Files", "EMF"),
+    QT_TRANSLATE_NOOP("pf::Files", "PNG"),  QT_TRANSLATE_NOOP("pf::Files", "picture"),
+};
+
+// The kind of file in the language in use.
+QString ShownKind(const QString& kind)
+{
+    for (const char* k : kKinds)
+        if (kind == QLatin1String(k))
+            return translate("pf::Files", k);
+    return kind;
+}
+
+// The kind of file with "a" or "an" before it, by its first sound in English: names spelled out
+// letter by letter ("EMF", "BMP") by the letter's name, words ("icon", "JPEG") by their first letter.
 QString WithArticle(const QString& kind)
 {
     if (kind.isEmpty())
@@ -49,56 +67,56 @@ QString WithArticle(const QString& kind)
     const QChar first = kind.front().toUpper();
     const bool vowelSound = spelled ? QStringLiteral("AEFHILMNORSX").contains(first)
                                     : QStringLiteral("AEIOU").contains(first);
-    return (vowelSound ? QStringLiteral("an ") : QStringLiteral("a ")) + kind;
+    return (vowelSound ? translate("pf::Files", "an %1") : translate("pf::Files", "a %1")).arg(ShownKind(kind));
 }
 
 }  // namespace
 
 void Fail(PictureProblem problem, const QString& fileName, const QString& kind, const QString& detail)
 {
-    const QString more = detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail);
+    const QString more = detail.isEmpty() ? QString() : translate("pf::Files", " (%1)").arg(detail);
     QString message;
     switch (problem) {
     case PictureProblem::MissingFile:
-        message = QStringLiteral("Cannot open %1: the file does not exist.").arg(Quoted(fileName));
+        message = translate("pf::Files", "Cannot open %1: the file does not exist.").arg(Quoted(fileName));
         break;
     case PictureProblem::UnknownType:
-        message = QStringLiteral("Cannot open %1: the picture type is unknown; the name must end in "
+        message = translate("pf::Files", "Cannot open %1: the picture type is unknown; the name must end in "
                                  ".jpg, .jpeg, .bmp, .gif, .ico, .wmf, .emf or .png.")
                       .arg(Quoted(fileName));
         break;
     case PictureProblem::ReadFailed:
-        message = QStringLiteral("Cannot open %1: the file cannot be read%2.").arg(Quoted(fileName), more);
+        message = translate("pf::Files", "Cannot open %1: the file cannot be read%2.").arg(Quoted(fileName), more);
         break;
     case PictureProblem::Empty:
-        message = QStringLiteral("Cannot open %1: the file is empty.").arg(Quoted(fileName));
+        message = translate("pf::Files", "Cannot open %1: the file is empty.").arg(Quoted(fileName));
         break;
     case PictureProblem::Truncated:
-        message = QStringLiteral("Cannot open %1: the %2 file is truncated%3.")
-                      .arg(Quoted(fileName), kind, more);
+        message = translate("pf::Files", "Cannot open %1: the %2 file is truncated%3.")
+                      .arg(Quoted(fileName), ShownKind(kind), more);
         break;
     case PictureProblem::Corrupt:
-        message = QStringLiteral("Cannot open %1: the file is damaged or is not %2 file%3.")
+        message = translate("pf::Files", "Cannot open %1: the file is damaged or is not %2 file%3.")
                       .arg(Quoted(fileName), WithArticle(kind), more);
         break;
     case PictureProblem::Unsupported:
-        message = QStringLiteral("Cannot open %1: this %2 file uses a feature that is not supported%3.")
-                      .arg(Quoted(fileName), kind, more);
+        message = translate("pf::Files", "Cannot open %1: this %2 file uses a feature that is not supported%3.")
+                      .arg(Quoted(fileName), ShownKind(kind), more);
         break;
     case PictureProblem::TooLarge:
-        message = QStringLiteral("Cannot open %1: the picture is too large%2.").arg(Quoted(fileName), more);
+        message = translate("pf::Files", "Cannot open %1: the picture is too large%2.").arg(Quoted(fileName), more);
         break;
     case PictureProblem::NoApplication:
-        message = QStringLiteral("Cannot open %1: %2 files can only be drawn inside the running "
+        message = translate("pf::Files", "Cannot open %1: %2 files can only be drawn inside the running "
                                  "application.")
-                      .arg(Quoted(fileName), kind);
+                      .arg(Quoted(fileName), ShownKind(kind));
         break;
     case PictureProblem::Cancelled:
-        message = QStringLiteral("Opening %1 was cancelled.").arg(Quoted(fileName));
+        message = translate("pf::Files", "Opening %1 was cancelled.").arg(Quoted(fileName));
         break;
     case PictureProblem::WriteFailed:
     case PictureProblem::EncodeFailed:
-        message = QStringLiteral("Cannot save %1: %2.").arg(Quoted(fileName), detail);
+        message = translate("pf::Files", "Cannot save %1: %2.").arg(Quoted(fileName), detail);
         break;
     }
     throw PictureError(problem, message);
@@ -108,10 +126,10 @@ void CheckPictureSize(int64_t width, int64_t height, const QString& fileName, co
 {
     if (width <= 0 || height <= 0)
         Fail(PictureProblem::Corrupt, fileName, kind,
-             QStringLiteral("the picture has no pixels: %1 x %2").arg(width).arg(height));
+             translate("pf::Files", "the picture has no pixels: %1 x %2").arg(width).arg(height));
     if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > MaxPicturePixels())
         Fail(PictureProblem::TooLarge, fileName, kind,
-             QStringLiteral("%1 x %2 pixels; at most %3 pixels a side and %4 pixels in all")
+             translate("pf::Files", "%1 x %2 pixels; at most %3 pixels a side and %4 pixels in all")
                  .arg(width)
                  .arg(height)
                  .arg(kMaxPictureSide)
@@ -296,7 +314,7 @@ QImage Decode(const QByteArray& data, PictureType type, const QString& fileName,
     case PictureType::Unknown: break;
     }
     if (picture.isNull())
-        Fail(PictureProblem::TooLarge, fileName, KindOf(type), QStringLiteral("not enough memory"));
+        Fail(PictureProblem::TooLarge, fileName, KindOf(type), translate("pf::Files", "not enough memory"));
     return picture;
 }
 
@@ -336,7 +354,7 @@ HeaderBound BoundOf(const uint8_t* p, size_t n, PictureType type)
 {
     HeaderBound b;
     auto raster = [&](int64_t width, int64_t height, double bytesPerPixel) {
-        b.picture = QStringLiteral("a picture of %1 x %2 pixels").arg(width).arg(height);
+        b.picture = translate("pf::Files", "a picture of %1 x %2 pixels").arg(width).arg(height);
         b.bytes = int64_t(double(width) * double(height) * bytesPerPixel) + height * 8 + kRoomBeside;
     };
     switch (type) {
@@ -395,14 +413,14 @@ HeaderBound BoundOf(const uint8_t* p, size_t n, PictureType type)
             for (size_t i = 0; i < count; ++i)
                 end = std::max<int64_t>(end, int64_t(formats::ReadU32(p + 6 + 16 * i + 12)) + formats::ReadU32(p + 6 + 16 * i + 8));
             b.bytes = end + kRoomBeside;
-            b.picture = QStringLiteral("its images");
+            b.picture = translate("pf::Files", "its images");
         }
         break;
     case PictureType::EnhancedMetafile:
         if (n < 52 || formats::ReadU32(p) != 1 || std::memcmp(p + 40, " EMF", 4) != 0)
             return HeaderBound{0, false, QString()};
         b.bytes = int64_t(formats::ReadU32(p + 48)) + kRoomBeside;
-        b.picture = QStringLiteral("its records");
+        b.picture = translate("pf::Files", "its records");
         break;
     case PictureType::Metafile: {
         const size_t at = n >= 4 && formats::ReadU32(p) == 0x9AC6CDD7u ? 22 : 0;
@@ -412,7 +430,7 @@ HeaderBound BoundOf(const uint8_t* p, size_t n, PictureType type)
         if ((kind != 1 && kind != 2) || formats::ReadU16(p + at + 2) != 9)
             return HeaderBound{0, false, QString()};
         b.bytes = int64_t(at) + 2 * int64_t(formats::ReadU32(p + at + 6)) + kRoomBeside;
-        b.picture = QStringLiteral("its records");
+        b.picture = translate("pf::Files", "its records");
         break;
     }
     case PictureType::Unknown: break;
@@ -439,7 +457,7 @@ int64_t FileBytesToRead(int fd, int64_t fileBytes, PictureType type, const QStri
     if (fileBytes > b.bytes) {
         try {
             Fail(PictureProblem::TooLarge, fileName, KindOf(type),
-                 QStringLiteral("the file has %1 bytes, more than %2 can need").arg(fileBytes).arg(b.picture));
+                 translate("pf::Files", "the file has %1 bytes, more than %2 can need").arg(fileBytes).arg(b.picture));
         } catch (const PictureError& e) {
             if (type == PictureType::Icon)
                 RethrowAsIcon(e);
@@ -454,20 +472,20 @@ QString formats::NotAFile(mode_t mode)
     if (S_ISREG(mode))
         return QString();
     if (S_ISDIR(mode))
-        return QStringLiteral("it is a folder");
+        return translate("pf::Files", "it is a folder");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("it is a device, not a file");
+        return translate("pf::Files", "it is a device, not a file");
     if (S_ISFIFO(mode))
-        return QStringLiteral("it is a pipe, not a file");
+        return translate("pf::Files", "it is a pipe, not a file");
     if (S_ISSOCK(mode))
-        return QStringLiteral("it is a socket, not a file");
-    return QStringLiteral("it is not a file");
+        return translate("pf::Files", "it is a socket, not a file");
+    return translate("pf::Files", "it is not a file");
 }
 
 QString formats::SystemError(int error)
 {
     if (error == EACCES || error == EPERM)
-        return QStringLiteral("permission is denied");
+        return translate("pf::Files", "permission is denied");
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
@@ -506,7 +524,7 @@ QByteArray ReadWholeFile(const QString& fileName, const QString& kind)
         Fail(PictureProblem::ReadFailed, fileName, kind, NotAFile(st.st_mode));
     const qint64 cap = formats::MaxFileBytes();
     if (st.st_size > cap)
-        Fail(PictureProblem::TooLarge, fileName, kind, QStringLiteral("the file has %1 bytes").arg(qint64(st.st_size)));
+        Fail(PictureProblem::TooLarge, fileName, kind, translate("pf::Files", "the file has %1 bytes").arg(qint64(st.st_size)));
 
     // No more than the header allows (a GIF's later frames, a file that is no picture of the type).
     const qint64 limit = FileBytesToRead(fd, qint64(st.st_size), PictureTypeOf(fileName), fileName);
@@ -522,7 +540,7 @@ QByteArray ReadWholeFile(const QString& fileName, const QString& kind)
             if (done == data.size()) {
                 if (done > cap)
                     Fail(PictureProblem::TooLarge, fileName, kind,
-                         QStringLiteral("the file has more than %1 bytes").arg(cap));
+                         translate("pf::Files", "the file has more than %1 bytes").arg(cap));
                 data.resize(qsizetype(std::min<qint64>(cap + 1, done * 2 + 4096)));
             }
             const ssize_t n = ::read(fd, data.data() + done, size_t(std::min<qint64>(data.size(), limit) - done));
@@ -535,10 +553,10 @@ QByteArray ReadWholeFile(const QString& fileName, const QString& kind)
             done += n;
         }
     } catch (const std::bad_alloc&) {
-        Fail(PictureProblem::TooLarge, fileName, kind, QStringLiteral("not enough memory to read it"));
+        Fail(PictureProblem::TooLarge, fileName, kind, translate("pf::Files", "not enough memory to read it"));
     }
     if (done > cap)
-        Fail(PictureProblem::TooLarge, fileName, kind, QStringLiteral("the file has more than %1 bytes").arg(cap));
+        Fail(PictureProblem::TooLarge, fileName, kind, translate("pf::Files", "the file has more than %1 bytes").arg(cap));
     data.resize(qsizetype(done));  // no squeeze: that would copy the whole file
     return data;
 }
@@ -632,13 +650,13 @@ private:
 QString WriteProblem(int error, const QString& folder)
 {
     if (error == ENOSPC || error == EDQUOT)
-        return QStringLiteral("the disk is full (in the folder \"%1\")").arg(QDir::toNativeSeparators(folder));
+        return translate("pf::Files", "the disk is full (in the folder \"%1\")").arg(QDir::toNativeSeparators(folder));
     if (error == EROFS)
-        return QStringLiteral("the disk is read-only (the folder \"%1\")").arg(QDir::toNativeSeparators(folder));
+        return translate("pf::Files", "the disk is read-only (the folder \"%1\")").arg(QDir::toNativeSeparators(folder));
     if (error == ENOENT || error == ENOTDIR)
-        return QStringLiteral("the folder \"%1\" does not exist").arg(QDir::toNativeSeparators(folder));
+        return translate("pf::Files", "the folder \"%1\" does not exist").arg(QDir::toNativeSeparators(folder));
     if (error == EACCES || error == EPERM)
-        return QStringLiteral("permission is denied in the folder \"%1\"").arg(QDir::toNativeSeparators(folder));
+        return translate("pf::Files", "permission is denied in the folder \"%1\"").arg(QDir::toNativeSeparators(folder));
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
@@ -667,7 +685,7 @@ void WriteThroughTemporary(const QString& fileName, const std::function<bool(QIO
 {
     const QFileInfo info(fileName);
     if (info.isDir())
-        Fail(PictureProblem::WriteFailed, fileName, QString(), QStringLiteral("a folder of that name exists"));
+        Fail(PictureProblem::WriteFailed, fileName, QString(), translate("pf::Files", "a folder of that name exists"));
     const QString folder = info.absolutePath();
     // The program's own files in its cache folder are the user's alone and made anew: a link
     // planted at the name is replaced, never written through. A picture the user saves over a
@@ -675,7 +693,7 @@ void WriteThroughTemporary(const QString& fileName, const std::function<bool(QIO
     const bool privateFile = IsPrivateFolder(folder);
     if (privateFile && !MakePrivateFolder(folder))
         Fail(PictureProblem::WriteFailed, fileName, QString(),
-             QStringLiteral("the folder \"%1\" cannot be made the user's own").arg(QDir::toNativeSeparators(folder)));
+             translate("pf::Files", "the folder \"%1\" cannot be made the user's own").arg(QDir::toNativeSeparators(folder)));
     QString target = info.absoluteFilePath();
     if (!privateFile && info.isSymLink())
         target = info.symLinkTarget();
@@ -744,7 +762,7 @@ namespace {
 QImage CheckedForSaving(const QImage& picture, const QString& fileName)
 {
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
-        Fail(PictureProblem::WriteFailed, fileName, QString(), QStringLiteral("the picture is empty"));
+        Fail(PictureProblem::WriteFailed, fileName, QString(), translate("pf::Files", "the picture is empty"));
     return ToPictureFormat(picture);
 }
 
@@ -771,7 +789,7 @@ void SavePicture(const QImage& picture, const QString& fileName, int filterIndex
         default: return;
         }
     } catch (const std::bad_alloc&) {
-        Fail(PictureProblem::WriteFailed, target, QString(), QStringLiteral("not enough memory"));
+        Fail(PictureProblem::WriteFailed, target, QString(), translate("pf::Files", "not enough memory"));
     } catch (const PictureError& e) {
         if (e.problem() != PictureProblem::EncodeFailed)
             throw;

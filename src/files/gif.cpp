@@ -4,6 +4,7 @@
 // and the first frame are checked against the limits and against each other, and giflib is given
 // only the bytes up to the end of that frame, so later frames cost neither time nor memory.
 #include "files/formats_internal.h"
+#include "files/messages.h"
 #include "picture/picture.h"
 
 #include <gif_lib.h>
@@ -22,13 +23,13 @@ size_t SkipSubBlocks(const uint8_t* p, size_t n, size_t pos, const QString& file
 {
     for (;;) {
         if (pos >= n)
-            Fail(PictureProblem::Truncated, fileName, kKind, QStringLiteral("a data block is cut short"));
+            Fail(PictureProblem::Truncated, fileName, kKind, translate("pf::Files", "a data block is cut short"));
         const size_t length = p[pos++];
         if (length == 0)
             return pos;
         pos += length;
         if (pos > n)
-            Fail(PictureProblem::Truncated, fileName, kKind, QStringLiteral("a data block is cut short"));
+            Fail(PictureProblem::Truncated, fileName, kKind, translate("pf::Files", "a data block is cut short"));
     }
 }
 
@@ -36,9 +37,9 @@ size_t SkipSubBlocks(const uint8_t* p, size_t n, size_t pos, const QString& file
 size_t CheckUpToFirstImage(const uint8_t* p, size_t n, const QString& fileName)
 {
     if (n < 6 || (std::memcmp(p, "GIF87a", 6) != 0 && std::memcmp(p, "GIF89a", 6) != 0))
-        Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("it does not start with a GIF signature"));
+        Fail(PictureProblem::Corrupt, fileName, kKind, translate("pf::Files", "it does not start with a GIF signature"));
     if (n < 13)
-        Fail(PictureProblem::Truncated, fileName, kKind, QStringLiteral("the screen descriptor is incomplete"));
+        Fail(PictureProblem::Truncated, fileName, kKind, translate("pf::Files", "the screen descriptor is incomplete"));
     const int screenWidth = ReadU16(p + 6);
     const int screenHeight = ReadU16(p + 8);
     const uint8_t screenFlags = p[10];
@@ -49,42 +50,42 @@ size_t CheckUpToFirstImage(const uint8_t* p, size_t n, const QString& fileName)
         pos += 3 * (size_t(2) << (screenFlags & 7));
     for (;;) {
         if (pos >= n)
-            Fail(PictureProblem::Truncated, fileName, kKind, QStringLiteral("the file ends before the first image"));
+            Fail(PictureProblem::Truncated, fileName, kKind, translate("pf::Files", "the file ends before the first image"));
         const uint8_t block = p[pos++];
         if (block == 0x21) {  // extension: label, then data blocks
             if (pos >= n)
-                Fail(PictureProblem::Truncated, fileName, kKind, QStringLiteral("an extension is cut short"));
+                Fail(PictureProblem::Truncated, fileName, kKind, translate("pf::Files", "an extension is cut short"));
             pos = SkipSubBlocks(p, n, pos + 1, fileName);
         } else if (block == 0x2C) {  // image descriptor
             if (pos + 9 > n)
-                Fail(PictureProblem::Truncated, fileName, kKind, QStringLiteral("the image descriptor is incomplete"));
+                Fail(PictureProblem::Truncated, fileName, kKind, translate("pf::Files", "the image descriptor is incomplete"));
             const int left = ReadU16(p + pos), top = ReadU16(p + pos + 2);
             const int width = ReadU16(p + pos + 4), height = ReadU16(p + pos + 6);
             const uint8_t flags = p[pos + 8];
             pos += 9;
             if (width == 0 || height == 0)
                 Fail(PictureProblem::Corrupt, fileName, kKind,
-                     QStringLiteral("the first frame has no pixels: %1 x %2").arg(width).arg(height));
+                     translate("pf::Files", "the first frame has no pixels: %1 x %2").arg(width).arg(height));
             if (left + width > screenWidth || top + height > screenHeight)
                 Fail(PictureProblem::Corrupt, fileName, kKind,
-                     QStringLiteral("the first frame (%1 x %2 at %3, %4) lies outside the %5 x %6 screen")
+                     translate("pf::Files", "the first frame (%1 x %2 at %3, %4) lies outside the %5 x %6 screen")
                          .arg(width).arg(height).arg(left).arg(top).arg(screenWidth).arg(screenHeight));
             if (flags & 0x80)
                 pos += 3 * (size_t(2) << (flags & 7));
             else if (!globalTable)
-                Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the first frame has no colour table"));
+                Fail(PictureProblem::Corrupt, fileName, kKind, translate("pf::Files", "the first frame has no colour table"));
             if (pos >= n)
-                Fail(PictureProblem::Truncated, fileName, kKind, QStringLiteral("the first frame has no data"));
+                Fail(PictureProblem::Truncated, fileName, kKind, translate("pf::Files", "the first frame has no data"));
             const int codeSize = p[pos++];
             if (codeSize < 1 || codeSize > 8)
                 Fail(PictureProblem::Corrupt, fileName, kKind,
-                     QStringLiteral("the first frame's code size %1 is not between 1 and 8").arg(codeSize));
+                     translate("pf::Files", "the first frame's code size %1 is not between 1 and 8").arg(codeSize));
             return SkipSubBlocks(p, n, pos, fileName);
         } else if (block == 0x3B) {
-            Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the file holds no image"));
+            Fail(PictureProblem::Corrupt, fileName, kKind, translate("pf::Files", "the file holds no image"));
         } else {
             Fail(PictureProblem::Corrupt, fileName, kKind,
-                 QStringLiteral("unknown block type 0x%1 at byte %2").arg(block, 2, 16, QLatin1Char('0')).arg(pos - 1));
+                 translate("pf::Files", "unknown block type 0x%1 at byte %2").arg(block, 2, 16, QLatin1Char('0')).arg(pos - 1));
         }
     }
 }
@@ -110,13 +111,13 @@ int ReadInput(GifFileType* gif, GifByteType* out, int count)
     switch (code) {
     case D_GIF_ERR_READ_FAILED:
     case D_GIF_ERR_EOF_TOO_SOON:
-        Fail(PictureProblem::Truncated, fileName, kKind, QStringLiteral("the file ends before the picture does"));
+        Fail(PictureProblem::Truncated, fileName, kKind, translate("pf::Files", "the file ends before the picture does"));
     case D_GIF_ERR_NOT_ENOUGH_MEM:
-        Fail(PictureProblem::TooLarge, fileName, kKind, QStringLiteral("not enough memory"));
+        Fail(PictureProblem::TooLarge, fileName, kKind, translate("pf::Files", "not enough memory"));
     case D_GIF_ERR_NOT_GIF_FILE:
-        Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("it does not start with a GIF signature"));
+        Fail(PictureProblem::Corrupt, fileName, kKind, translate("pf::Files", "it does not start with a GIF signature"));
     default:
-        Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the picture data is damaged"));
+        Fail(PictureProblem::Corrupt, fileName, kKind, translate("pf::Files", "the picture data is damaged"));
     }
 }
 
@@ -157,7 +158,7 @@ QImage DecodeGif(const QByteArray& data, const QString& fileName)
         if (record == IMAGE_DESC_RECORD_TYPE)
             break;
         if (record != EXTENSION_RECORD_TYPE)
-            Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the file holds no image"));
+            Fail(PictureProblem::Corrupt, fileName, kKind, translate("pf::Files", "the file holds no image"));
         int code = 0;
         GifByteType* block = nullptr;
         if (DGifGetExtension(gif, &code, &block) != GIF_OK)
@@ -176,7 +177,7 @@ QImage DecodeGif(const QByteArray& data, const QString& fileName)
     const GifImageDesc& desc = gif->Image;
     const ColorMapObject* colours = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
     if (!colours)
-        Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the first frame has no colour table"));
+        Fail(PictureProblem::Corrupt, fileName, kKind, translate("pf::Files", "the first frame has no colour table"));
 
     // A white screen, then the frame's rows decoded one at a time into their place: a small frame
     // costs little beyond the screen, a large one no copy of itself.
@@ -186,7 +187,7 @@ QImage DecodeGif(const QByteArray& data, const QString& fileName)
         picture = ReaderPicture(int(gif->SWidth), int(gif->SHeight));
         row.resize(size_t(desc.Width));
     } catch (const std::bad_alloc&) {
-        Fail(PictureProblem::TooLarge, fileName, kKind, QStringLiteral("not enough memory"));
+        Fail(PictureProblem::TooLarge, fileName, kKind, translate("pf::Files", "not enough memory"));
     }
     uchar* const bits = picture.bits();
     const qsizetype stride = picture.bytesPerLine();
@@ -224,7 +225,7 @@ QImage DecodeGif(const QByteArray& data, const QString& fileName)
     }
     if (badRow < desc.Height)
         Fail(PictureProblem::Corrupt, fileName, kKind,
-             QStringLiteral("colour index %1 lies beyond the %2-colour table").arg(badIndex).arg(colours->ColorCount));
+             translate("pf::Files", "colour index %1 lies beyond the %2-colour table").arg(badIndex).arg(colours->ColorCount));
     return picture;
 }
 

@@ -1,6 +1,7 @@
 // JPEG through libjpeg, called directly. Every error and every warning about damaged data ends the
 // decoding with a PictureError; the library's own message is kept in ours.
 #include "files/formats_internal.h"
+#include "files/messages.h"
 #include "picture/picture.h"
 
 #include <algorithm>
@@ -178,7 +179,7 @@ bool RunDecoder(Decoder& d, const QByteArray& data, const QString& fileName)
     CheckPictureSize(cinfo.image_width, cinfo.image_height, fileName, kKind);
     if (cinfo.progressive_mode && int64_t(d.scans) * cinfo.image_width * cinfo.image_height > kMostScanPixels)
         Fail(PictureProblem::Unsupported, fileName, kKind,
-             QStringLiteral("%1 scans of %2 x %3 pixels; a progressive picture this large may have at most %4")
+             translate("pf::Files", "%1 scans of %2 x %3 pixels; a progressive picture this large may have at most %4")
                  .arg(d.scans)
                  .arg(cinfo.image_width)
                  .arg(cinfo.image_height)
@@ -195,7 +196,7 @@ bool RunDecoder(Decoder& d, const QByteArray& data, const QString& fileName)
     try {
         d.image = ReaderPicture(width, height);
     } catch (const std::bad_alloc&) {
-        Fail(PictureProblem::TooLarge, fileName, kKind, QStringLiteral("not enough memory"));
+        Fail(PictureProblem::TooLarge, fileName, kKind, translate("pf::Files", "not enough memory"));
     }
     uchar* const bits = d.image.bits();
     const qsizetype stride = d.image.bytesPerLine();
@@ -226,7 +227,7 @@ QImage DecodeJpeg(const QByteArray& data, const QString& fileName)
     const int scans = CountScans(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), kMostScans);
     if (scans > kMostScans)
         Fail(PictureProblem::Unsupported, fileName, kKind,
-             QStringLiteral("more than %1 scans; a progressive picture may have at most %1").arg(kMostScans));
+             translate("pf::Files", "more than %1 scans; a progressive picture may have at most %1").arg(kMostScans));
     Decoder d;
     d.scans = scans;
     if (!RunDecoder(d, data, fileName)) {
@@ -290,14 +291,14 @@ namespace pf {
 QByteArray EncodeJpeg(const QImage& picture, int quality)
 {
     if (quality < 1 || quality > 100)
-        throw PictureError(PictureProblem::EncodeFailed, QStringLiteral("the JPEG quality %1 is not 1 to 100").arg(quality));
+        throw PictureError(PictureProblem::EncodeFailed, translate("pf::Files", "the JPEG quality %1 is not 1 to 100").arg(quality));
     const QImage source = ToPictureFormat(picture);
     if (source.isNull() || source.width() <= 0 || source.height() <= 0)
-        throw PictureError(PictureProblem::EncodeFailed, QStringLiteral("the picture is empty"));
+        throw PictureError(PictureProblem::EncodeFailed, translate("pf::Files", "the picture is empty"));
     formats::Encoder e;
     if (!formats::RunEncoder(e, source, quality))
         throw PictureError(PictureProblem::EncodeFailed,
-                           QStringLiteral("the picture cannot be encoded as JPEG (%1)")
+                           translate("pf::Files", "the picture cannot be encoded as JPEG (%1)")
                                .arg(QString::fromLocal8Bit(e.err.message)));
     return QByteArray(reinterpret_cast<const char*>(e.buffer), qsizetype(e.size));
 }

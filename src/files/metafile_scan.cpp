@@ -3,6 +3,7 @@
 #include "files/metafile_scan.h"
 
 #include "files/formats_internal.h"
+#include "files/messages.h"
 #include "picture/picture.h"
 
 #include <QPainter>
@@ -188,7 +189,7 @@ void MetafileTally::TooComplex(const QString& why) const
 {
     // Not "too large": the picture may be small; its drawing asks too much.
     throw PictureError(PictureProblem::TooLarge,
-                       QStringLiteral("Cannot open \"%1\": the drawing in this %2 file is too complex to be shown (%3).")
+                       translate("pf::Files", "Cannot open \"%1\": the drawing in this %2 file is too complex to be shown (%3).")
                            .arg(fileName_, kind_, why));
 }
 
@@ -200,7 +201,7 @@ void MetafileTally::Record()
 void MetafileTally::Figure(const uint8_t* xy, uint64_t points, int coordinateBytes, bool filled, size_t offset)
 {
     if (points > kFigurePoints)
-        TooComplex(QStringLiteral("a figure of %1 points, at most %2 are allowed (record at byte %3)")
+        TooComplex(translate("pf::Files", "a figure of %1 points, at most %2 are allowed (record at byte %3)")
                        .arg(points).arg(kFigurePoints).arg(offset));
     points_ += points;
     auto coordinate = [&](uint64_t i) -> int64_t {
@@ -238,7 +239,7 @@ void MetafileTally::Figure(const uint8_t* xy, uint64_t points, int coordinateByt
     const double crossY = std::max(0.0, travelY / double(std::max<int64_t>(1, maxY - minY)) - kOrdinaryCrossings);
     fillWork_ += std::max(spanY * crossY * crossY, spanX * crossX * crossX);
     if (fillWork_ > kFillWork)
-        TooComplex(QStringLiteral("its filled figures cross themselves too often (record at byte %1)").arg(offset));
+        TooComplex(translate("pf::Files", "its filled figures cross themselves too often (record at byte %1)").arg(offset));
 }
 
 void MetafileTally::DrawingBox(double left, double top, double right, double bottom, int width, int height)
@@ -273,13 +274,13 @@ void MetafileTally::ObjectMade(size_t offset)
 {
     objectWork_ += double(objects_++);
     if (objectWork_ > kObjectWork)
-        TooComplex(QStringLiteral("%1 objects made and kept, too many (record at byte %2)").arg(objects_).arg(offset));
+        TooComplex(translate("pf::Files", "%1 objects made and kept, too many (record at byte %2)").arg(objects_).arg(offset));
 }
 
 void MetafileTally::Save(size_t offset)
 {
     if (++saved_ > kSavedStates)
-        TooComplex(QStringLiteral("more than %1 saved states (record at byte %2)").arg(kSavedStates).arg(offset));
+        TooComplex(translate("pf::Files", "more than %1 saved states (record at byte %2)").arg(kSavedStates).arg(offset));
 }
 
 void MetafileTally::Restore(int64_t relative)
@@ -294,7 +295,7 @@ void MetafileTally::BitmapPixels(int64_t width, int64_t height, size_t offset)
 {
     bitmapPixels_ += width * height;  // each side is checked against the limits already
     if (bitmapPixels_ > MaxPicturePixels())
-        TooComplex(QStringLiteral("its bitmaps hold more than %1 pixels together (record at byte %2)")
+        TooComplex(translate("pf::Files", "its bitmaps hold more than %1 pixels together (record at byte %2)")
                        .arg(MaxPicturePixels()).arg(offset));
 }
 
@@ -324,7 +325,7 @@ void MetafileTally::Dib(const uint8_t* header, size_t headerBytes, const uint8_t
         const int64_t runBytes = int64_t(bits ? bitsBytes : headerBytes);
         if (width * height > runBytes * kRunPixelsPerByte)
             Fail(PictureProblem::Corrupt, fileName_, kind_,
-                 QStringLiteral("a run-length bitmap claims %1 x %2 pixels but holds runs for far fewer (record at byte %3)")
+                 translate("pf::Files", "a run-length bitmap claims %1 x %2 pixels but holds runs for far fewer (record at byte %3)")
                      .arg(width).arg(height).arg(offset));
     }
 }
@@ -334,24 +335,24 @@ void MetafileTally::CheckAgainst(int64_t pixels, const QString& picture) const
     const uint64_t records = std::max<uint64_t>(kRecordFloor, uint64_t(pixels / kPixelsPerRecord));
     const uint64_t points = std::max<uint64_t>(kPointFloor, uint64_t(pixels / kPixelsPerRecord));
     if (records_ > records)
-        TooComplex(QStringLiteral("%1 records, at most %2 for %3").arg(records_).arg(records).arg(picture));
+        TooComplex(translate("pf::Files", "%1 records, at most %2 for %3").arg(records_).arg(records).arg(picture));
     if (points_ > points)
-        TooComplex(QStringLiteral("%1 points, at most %2 for %3").arg(points_).arg(points).arg(picture));
+        TooComplex(translate("pf::Files", "%1 points, at most %2 for %3").arg(points_).arg(points).arg(picture));
 }
 
 void MetafileTally::CheckFits(int64_t width, int64_t height) const
 {
-    const QString picture = QStringLiteral("a picture of %1 x %2 pixels").arg(width).arg(height);
+    const QString picture = translate("pf::Files", "a picture of %1 x %2 pixels").arg(width).arg(height);
     CheckAgainst(width * height, picture);
     const double most = std::max(lineBudget_.floor, lineBudget_.perPixel * double(width) * double(height));
     if (lineLength_ > most)
-        TooComplex(QStringLiteral("lines %1 pixels long together, at most %2 for %3")
+        TooComplex(translate("pf::Files", "lines %1 pixels long together, at most %2 for %3")
                        .arg(qint64(lineLength_)).arg(qint64(most)).arg(picture));
 }
 
 void MetafileTally::CheckFitsAnySize() const
 {
-    CheckAgainst(MaxPicturePixels(), QStringLiteral("the largest picture"));
+    CheckAgainst(MaxPicturePixels(), translate("pf::Files", "the largest picture"));
 }
 
 QImage WhitePicture(int width, int height, const QString& fileName, const QString& kind)
@@ -361,7 +362,7 @@ QImage WhitePicture(int width, int height, const QString& fileName, const QStrin
         picture = ReaderPicture(width, height);
     } catch (const std::bad_alloc&) {
         Fail(PictureProblem::TooLarge, fileName, kind,
-             QStringLiteral("not enough memory for %1 x %2 pixels").arg(width).arg(height));
+             translate("pf::Files", "not enough memory for %1 x %2 pixels").arg(width).arg(height));
     }
     picture.fill(Qt::white);
     return picture;
@@ -379,7 +380,7 @@ QImage DrawMetafileSvg(const QByteArray& svg, int width, int height, const QRect
         xml.readNext();
     QSvgRenderer renderer;
     if (xml.hasError() || !renderer.load(svg))
-        Fail(PictureProblem::Corrupt, fileName, kind, QStringLiteral("its drawing cannot be read"));
+        Fail(PictureProblem::Corrupt, fileName, kind, translate("pf::Files", "its drawing cannot be read"));
     if (viewBox.isValid())
         renderer.setViewBox(viewBox);
     auto draw = [&](QImage& canvas) {
@@ -389,7 +390,7 @@ QImage DrawMetafileSvg(const QByteArray& svg, int width, int height, const QRect
     };
     auto noMemory = [&]() {
         Fail(PictureProblem::TooLarge, fileName, kind,
-             QStringLiteral("not enough memory for %1 x %2 pixels").arg(width).arg(height));
+             translate("pf::Files", "not enough memory for %1 x %2 pixels").arg(width).arg(height));
     };
 #if defined(__linux__)
     // Drawn on 32-bit pixels (the renderer's own layout: drawn on 24-bit ones, the edges of

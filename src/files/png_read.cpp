@@ -6,6 +6,7 @@
 // caught. libpng's errors and warnings never reach stderr: errors end the decoding with a message
 // in plain words, warnings (harmless by the library's own account) are dropped.
 #include "files/formats_internal.h"
+#include "files/messages.h"
 #include "picture/picture.h"
 
 #include <csetjmp>
@@ -242,7 +243,7 @@ bool RunReader(Reader& r, Layout& l, int& badIndex, const QString& fileName, con
         r.picture = ReaderPicture(width, height);
         r.row.resize(png_get_rowbytes(r.png, r.info));
     } catch (const std::bad_alloc&) {
-        Fail(PictureProblem::TooLarge, fileName, kind, QStringLiteral("not enough memory"));
+        Fail(PictureProblem::TooLarge, fileName, kind, translate("pf::Files", "not enough memory"));
     }
     uchar* const bits = r.picture.bits();
     const qsizetype stride = r.picture.bytesPerLine();
@@ -280,19 +281,19 @@ bool RunReader(Reader& r, Layout& l, int& badIndex, const QString& fileName, con
 void CheckPng(const uint8_t* p, size_t n, const QString& fileName, const QString& kind)
 {
     if (n < 8 || std::memcmp(p, kPngSignature, 8) != 0)
-        Fail(PictureProblem::Corrupt, fileName, kind, QStringLiteral("it does not start with the PNG signature"));
+        Fail(PictureProblem::Corrupt, fileName, kind, translate("pf::Files", "it does not start with the PNG signature"));
     size_t pos = 8;
     bool first = true;
     for (;;) {
         if (pos + 12 > n)
-            Fail(PictureProblem::Truncated, fileName, kind, QStringLiteral("the PNG data ends before its end mark"));
+            Fail(PictureProblem::Truncated, fileName, kind, translate("pf::Files", "the PNG data ends before its end mark"));
         const uint32_t length = BigEndian32(p + pos);
         const uint8_t* type = p + pos + 4;
         if (length > n - pos - 12)
-            Fail(PictureProblem::Truncated, fileName, kind, QStringLiteral("a PNG chunk is cut short"));
+            Fail(PictureProblem::Truncated, fileName, kind, translate("pf::Files", "a PNG chunk is cut short"));
         if (first) {
             if (std::memcmp(type, "IHDR", 4) != 0 || length < 8)
-                Fail(PictureProblem::Corrupt, fileName, kind, QStringLiteral("the PNG header chunk is missing"));
+                Fail(PictureProblem::Corrupt, fileName, kind, translate("pf::Files", "the PNG header chunk is missing"));
             CheckPictureSize(BigEndian32(type + 4), BigEndian32(type + 8), fileName, kind);
             first = false;
         }
@@ -314,21 +315,21 @@ QImage ReadPng(const uint8_t* data, size_t size, const QString& fileName, const 
     if (r.png)
         r.info = png_create_info_struct(r.png);
     if (!r.png || !r.info)
-        Fail(PictureProblem::TooLarge, fileName, kind, QStringLiteral("not enough memory"));
+        Fail(PictureProblem::TooLarge, fileName, kind, translate("pf::Files", "not enough memory"));
     Layout layout;
     int badIndex = -1;
     if (!RunReader(r, layout, badIndex, fileName, kind)) {
         if (r.stop == Stop::FileEnds || std::strstr(r.message, "Not enough image data"))
-            Fail(PictureProblem::Truncated, fileName, kind, QStringLiteral("the file ends before the picture does"));
+            Fail(PictureProblem::Truncated, fileName, kind, translate("pf::Files", "the file ends before the picture does"));
         if (std::strstr(r.message, "CRC"))
-            Fail(PictureProblem::Corrupt, fileName, kind, QStringLiteral("a checksum does not match the data"));
+            Fail(PictureProblem::Corrupt, fileName, kind, translate("pf::Files", "a checksum does not match the data"));
         if (std::strstr(r.message, "Insufficient memory") || std::strstr(r.message, "Out of memory"))
-            Fail(PictureProblem::TooLarge, fileName, kind, QStringLiteral("not enough memory"));
-        Fail(PictureProblem::Corrupt, fileName, kind, QStringLiteral("the picture data is damaged"));
+            Fail(PictureProblem::TooLarge, fileName, kind, translate("pf::Files", "not enough memory"));
+        Fail(PictureProblem::Corrupt, fileName, kind, translate("pf::Files", "the picture data is damaged"));
     }
     if (badIndex >= 0)
         Fail(PictureProblem::Corrupt, fileName, kind,
-             QStringLiteral("a pixel uses colour %1 of a %2-colour palette").arg(badIndex).arg(layout.paletteSize));
+             translate("pf::Files", "a pixel uses colour %1 of a %2-colour palette").arg(badIndex).arg(layout.paletteSize));
     return r.picture;
 }
 

@@ -8,6 +8,7 @@
 // combined from theirs. Each piece is one IDAT chunk. The file depends only on the picture; the
 // threads only change how fast it comes.
 #include "files/formats_internal.h"
+#include "files/messages.h"
 #include "picture/parallel.h"
 #include "picture/picture.h"
 
@@ -29,7 +30,7 @@ constexpr uint8_t kZlibHeader[2] = {0x78, 0x01};  // deflate with a 32 KB window
 [[noreturn]] void EncodeFailed(const char* what)
 {
     throw PictureError(PictureProblem::EncodeFailed,
-                       QStringLiteral("the picture cannot be encoded as PNG (%1)").arg(QLatin1String(what)));
+                       translate("pf::Files", "the picture cannot be encoded as PNG (%1)").arg(translate("pf::Files", what)));
 }
 
 // One row as the filter byte and the Up differences of red, green, blue from the row above
@@ -77,7 +78,7 @@ QByteArray EncodePng(const QImage& picture)
     const QImage source = ToPictureFormat(picture);
     const int width = source.width(), height = source.height();
     if (source.isNull() || width <= 0 || height <= 0)
-        throw PictureError(PictureProblem::EncodeFailed, QStringLiteral("the picture is empty"));
+        throw PictureError(PictureProblem::EncodeFailed, translate("pf::Files", "the picture is empty"));
 
     const size_t lineBytes = 1 + size_t(width) * 3;  // filter byte and the row
     const int segmentRows = int(std::clamp<size_t>(kSegmentBytes / lineBytes, 1, size_t(height)));
@@ -111,7 +112,7 @@ QByteArray EncodePng(const QImage& picture)
     }
     total += sizeof kZlibHeader + 4;
     if (total > size_t(std::numeric_limits<qsizetype>::max()))
-        EncodeFailed("the file would be too large");
+        EncodeFailed(QT_TRANSLATE_NOOP("pf::Files", "the file would be too large"));
 
     QByteArray bytes;
     bytes.resize(qsizetype(total));

@@ -1,6 +1,7 @@
 // BMP and ICO through Qt's readers, each behind a check of its own of the file's structure; most
 // BMPs and the PNG images of icons through the program's own readers.
 #include "files/formats_internal.h"
+#include "files/messages.h"
 #include "picture/picture.h"
 
 #include <QBuffer>
@@ -26,21 +27,21 @@ QImage ReadWithQt(const QByteArray& data, const char* format, int index, const Q
     QImageReader reader(&buffer, format);
     reader.setAutoTransform(false);
     if (index > 0 && !reader.jumpToImage(index))
-        Fail(PictureProblem::Corrupt, fileName, kind, QStringLiteral("image %1 cannot be found").arg(index + 1));
+        Fail(PictureProblem::Corrupt, fileName, kind, translate("pf::Files", "image %1 cannot be found").arg(index + 1));
     // The caller has checked the size from the file's own header when it knows it.
     QSize size = expected;
     if (!size.isValid()) {
         size = reader.size();
         if (!size.isValid())
-            Fail(PictureProblem::Corrupt, fileName, kind, QStringLiteral("the picture's header cannot be read"));
+            Fail(PictureProblem::Corrupt, fileName, kind, translate("pf::Files", "the picture's header cannot be read"));
         CheckPictureSize(size.width(), size.height(), fileName, kind);
     }
     QImage image;
     if (!reader.read(&image))
-        Fail(PictureProblem::Corrupt, fileName, kind, QStringLiteral("the picture data is damaged"));
+        Fail(PictureProblem::Corrupt, fileName, kind, translate("pf::Files", "the picture data is damaged"));
     if (image.size() != size)
         Fail(PictureProblem::Corrupt, fileName, kind,
-             QStringLiteral("the picture read is %1 x %2 pixels, the file says %3 x %4")
+             translate("pf::Files", "the picture read is %1 x %2 pixels, the file says %3 x %4")
                  .arg(image.width()).arg(image.height()).arg(size.width()).arg(size.height()));
     return image;
 }
@@ -76,15 +77,15 @@ QImage DecodeIcon(const QByteArray& data, const QString& fileName)
     const auto* p = reinterpret_cast<const uint8_t*>(data.constData());
     const size_t n = size_t(data.size());
     if (n < 6)
-        Fail(PictureProblem::Truncated, fileName, kind, QStringLiteral("the header is incomplete"));
+        Fail(PictureProblem::Truncated, fileName, kind, translate("pf::Files", "the header is incomplete"));
     if (ReadU16(p) != 0 || ReadU16(p + 2) != 1)
-        Fail(PictureProblem::Corrupt, fileName, kind, QStringLiteral("the header is not an icon's"));
+        Fail(PictureProblem::Corrupt, fileName, kind, translate("pf::Files", "the header is not an icon's"));
     const int count = ReadU16(p + 4);
     if (count == 0)
-        Fail(PictureProblem::Corrupt, fileName, kind, QStringLiteral("the icon holds no images"));
+        Fail(PictureProblem::Corrupt, fileName, kind, translate("pf::Files", "the icon holds no images"));
     const size_t directoryEnd = 6 + 16 * size_t(count);
     if (directoryEnd > n)
-        Fail(PictureProblem::Truncated, fileName, kind, QStringLiteral("the directory is cut short"));
+        Fail(PictureProblem::Truncated, fileName, kind, translate("pf::Files", "the directory is cut short"));
 
     // Every image must be whole; the largest (then the deepest, then the first) is shown.
     int best = -1;
@@ -101,9 +102,9 @@ QImage DecodeIcon(const QByteArray& data, const QString& fileName)
         const uint32_t offset = ReadU32(entry + 12);
         if (offset < directoryEnd || offset >= n)
             Fail(PictureProblem::Corrupt, fileName, kind,
-                 QStringLiteral("image %1 is said to start at byte %2, outside the file").arg(i + 1).arg(offset));
+                 translate("pf::Files", "image %1 is said to start at byte %2, outside the file").arg(i + 1).arg(offset));
         if (bytes > n - offset)
-            Fail(PictureProblem::Truncated, fileName, kind, QStringLiteral("image %1 is cut short").arg(i + 1));
+            Fail(PictureProblem::Truncated, fileName, kind, translate("pf::Files", "image %1 is cut short").arg(i + 1));
         const uint8_t* image = p + offset;
         int depth = 32;
         if (IsPng(image, bytes)) {
@@ -112,7 +113,7 @@ QImage DecodeIcon(const QByteArray& data, const QString& fileName)
             const bool large = entry[0] == 0 && entry[1] == 0;  // 256 or more
             if (large ? (pngWidth < 256 || pngHeight < 256) : (pngWidth != width || pngHeight != height))
                 Fail(PictureProblem::Corrupt, fileName, kind,
-                     QStringLiteral("image %1 is %2 x %3 pixels, the directory says %4 x %5")
+                     translate("pf::Files", "image %1 is %2 x %3 pixels, the directory says %4 x %5")
                          .arg(i + 1).arg(pngWidth).arg(pngHeight).arg(width).arg(height));
             width = int(pngWidth);
             height = int(pngHeight);

@@ -1,6 +1,7 @@
 #include "files/save_types.h"
 
 #include "files/formats.h"
+#include "files/messages.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -43,7 +44,7 @@ QString SaveExtensionsText()
     const int n = int(std::size(kTypes));
     for (int i = 0; i < n; ++i) {
         if (i > 0)
-            text += i == n - 1 ? QStringLiteral(" or ") : QStringLiteral(", ");
+            text += i == n - 1 ? translate("pf::Files", " or ") : translate("pf::Files", ", ");
         text += QStringLiteral(".") + QString::fromUtf8(kTypes[i].extension);
     }
     return text;

@@ -4,6 +4,7 @@
 // whole and within the limits, and the picture size comes from the placeable header. libwmf's SVG
 // then needs a few repairs before QtSvg draws it as the metafile means it (see RepairSvg).
 #include "files/formats_internal.h"
+#include "files/messages.h"
 #include "files/metafile_scan.h"
 #include "picture/picture.h"
 
@@ -37,20 +38,20 @@ struct WmfLayout {
 
 [[noreturn]] void RecordFail(PictureProblem problem, size_t offset, const QString& what, const QString& fileName)
 {
-    Fail(problem, fileName, kKind, QStringLiteral("%1 (record at byte %2)").arg(what).arg(offset));
+    Fail(problem, fileName, kKind, translate("pf::Files", "%1 (record at byte %2)").arg(what).arg(offset));
 }
 
 // An old device-dependent bitmap (Bitmap16) at b, with size bytes available.
 void CheckBitmap16(const uint8_t* b, size_t size, size_t offset, const QString& fileName)
 {
     if (size < 10)
-        RecordFail(PictureProblem::Corrupt, offset, QStringLiteral("a bitmap is cut short"), fileName);
+        RecordFail(PictureProblem::Corrupt, offset, translate("pf::Files", "a bitmap is cut short"), fileName);
     const int width = ReadS16(b + 2), height = ReadS16(b + 4), widthBytes = ReadS16(b + 6);
     const int planes = b[8], bits = b[9];
     if (width <= 0 || height <= 0 || widthBytes <= 0 || planes != 1 ||
         (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) ||
         int64_t(widthBytes) * 8 < int64_t(width) * bits)
-        RecordFail(PictureProblem::Corrupt, offset, QStringLiteral("a bitmap's header is invalid"), fileName);
+        RecordFail(PictureProblem::Corrupt, offset, translate("pf::Files", "a bitmap's header is invalid"), fileName);
     CheckPictureSize(width, height, fileName, kKind);
 }
 
@@ -61,7 +62,7 @@ void CheckRecord(const uint8_t* r, size_t bytes, size_t offset, MetafileTally& t
     auto need = [&](size_t n) {
         if (bytes < n)
             RecordFail(PictureProblem::Corrupt, offset,
-                       QStringLiteral("record 0x%1 is too short").arg(function, 4, 16, QLatin1Char('0')), fileName);
+                       translate("pf::Files", "record 0x%1 is too short").arg(function, 4, 16, QLatin1Char('0')), fileName);
     };
     auto dib = [&](size_t at, bool paletteIndices) {
         need(at);
@@ -177,20 +178,20 @@ WmfLayout CheckWmf(const uint8_t* p, size_t n, MetafileTally& tally, const QStri
     size_t pos = 0;
     if (n >= 4 && ReadU32(p) == kPlaceableKey) {
         if (n < kPlaceableSize)
-            Fail(PictureProblem::Truncated, fileName, kKind, QStringLiteral("the placeable header is incomplete"));
+            Fail(PictureProblem::Truncated, fileName, kKind, translate("pf::Files", "the placeable header is incomplete"));
         uint16_t sum = 0;
         for (size_t i = 0; i < 10; ++i)
             sum ^= ReadU16(p + 2 * i);
         if (sum != ReadU16(p + 20))
-            Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the placeable header's checksum is wrong"));
+            Fail(PictureProblem::Corrupt, fileName, kKind, translate("pf::Files", "the placeable header's checksum is wrong"));
         const int left = ReadS16(p + 6), top = ReadS16(p + 8), right = ReadS16(p + 10), bottom = ReadS16(p + 12);
         const int inch = ReadU16(p + 14);
         if (inch == 0)
-            Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the placeable header gives 0 units an inch"));
+            Fail(PictureProblem::Corrupt, fileName, kKind, translate("pf::Files", "the placeable header gives 0 units an inch"));
         const int unitsWide = std::abs(right - left), unitsHigh = std::abs(bottom - top);
         if (unitsWide == 0 || unitsHigh == 0)
             Fail(PictureProblem::Corrupt, fileName, kKind,
-                 QStringLiteral("the placeable header gives the picture no size (%1 x %2 units)").arg(unitsWide).arg(unitsHigh));
+                 translate("pf::Files", "the placeable header gives the picture no size (%1 x %2 units)").arg(unitsWide).arg(unitsHigh));
         const int64_t width = std::max(1, Round(unitsWide * 96.0 / inch));
         const int64_t height = std::max(1, Round(unitsHigh * 96.0 / inch));
         CheckPictureSize(width, height, fileName, kKind);
@@ -202,21 +203,21 @@ WmfLayout CheckWmf(const uint8_t* p, size_t n, MetafileTally& tally, const QStri
     }
     layout.header = pos;
     if (n < pos + kHeaderSize)
-        Fail(PictureProblem::Truncated, fileName, kKind, QStringLiteral("the metafile header is incomplete"));
+        Fail(PictureProblem::Truncated, fileName, kKind, translate("pf::Files", "the metafile header is incomplete"));
     const uint16_t type = ReadU16(p + pos), headerWords = ReadU16(p + pos + 2), version = ReadU16(p + pos + 4);
     if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x0100 && version != 0x0300))
-        Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the metafile header is invalid"));
+        Fail(PictureProblem::Corrupt, fileName, kKind, translate("pf::Files", "the metafile header is invalid"));
     pos += kHeaderSize;
 
     for (;;) {
         if (pos + 6 > n)
-            Fail(PictureProblem::Truncated, fileName, kKind, QStringLiteral("the file ends before its end record"));
+            Fail(PictureProblem::Truncated, fileName, kKind, translate("pf::Files", "the file ends before its end record"));
         const uint64_t words = ReadU32(p + pos);
         const uint16_t function = ReadU16(p + pos + 4);
         if (words < 3)
-            RecordFail(PictureProblem::Corrupt, pos, QStringLiteral("a record claims %1 words").arg(words), fileName);
+            RecordFail(PictureProblem::Corrupt, pos, translate("pf::Files", "a record claims %1 words").arg(words), fileName);
         if (words * 2 > n - pos)
-            RecordFail(PictureProblem::Truncated, pos, QStringLiteral("a record is cut short"), fileName);
+            RecordFail(PictureProblem::Truncated, pos, translate("pf::Files", "a record is cut short"), fileName);
         tally.Record();
         CheckRecord(p + pos, size_t(words * 2), pos, tally, fileName);
         layout.largestRecord = std::max(layout.largestRecord, uint32_t(words));
@@ -388,7 +389,7 @@ QImage ReadOwnMetafile(const uint8_t* p, size_t n, const QString& fileName)
         picture = ReaderPicture(width, height);
     } catch (const std::bad_alloc&) {
         Fail(PictureProblem::TooLarge, fileName, kKind,
-             QStringLiteral("not enough memory for %1 x %2 pixels").arg(width).arg(height));
+             translate("pf::Files", "not enough memory for %1 x %2 pixels").arg(width).arg(height));
     }
     // The DIB's rows are bottom-up, blue, green, red: the picture's bytes in the other row order.
     const uint8_t* rows = p + kRows;
@@ -462,21 +463,21 @@ QImage DecodeWmf(const QByteArray& data, const QString& fileName)
     options.function = wmf_svg_function;
     const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
     if (wmf_api_create(&holder.api, flags, &options) != wmf_E_None || !holder.api)
-        Fail(PictureProblem::ReadFailed, fileName, kKind, QStringLiteral("the metafile reader cannot start"));
+        Fail(PictureProblem::ReadFailed, fileName, kKind, translate("pf::Files", "the metafile reader cannot start"));
     wmfAPI* api = holder.api;
     auto check = [&](wmf_error_t status, const char* step) {
         if (status != wmf_E_None || api->err != wmf_E_None)
             Fail(status == wmf_E_InsMem ? PictureProblem::TooLarge : PictureProblem::Corrupt, fileName, kKind,
-                 QStringLiteral("the metafile reader fails while %1").arg(QLatin1String(step)));
+                 translate("pf::Files", "the metafile reader fails while %1").arg(translate("pf::Files", step)));
     };
-    check(wmf_bbuf_input(api, &WmfInput::Read, &WmfInput::Seek, &WmfInput::Tell, &input), "opening it");
+    check(wmf_bbuf_input(api, &WmfInput::Read, &WmfInput::Seek, &WmfInput::Tell, &input), QT_TRANSLATE_NOOP("pf::Files", "opening it"));
     wmfD_Rect bbox;
-    check(wmf_scan(api, 0, &bbox), "measuring it");
+    check(wmf_scan(api, 0, &bbox), QT_TRANSLATE_NOOP("pf::Files", "measuring it"));
 
     int width = layout.width, height = layout.height;
     if (!layout.placeable) {
         unsigned int w = 0, h = 0;
-        check(wmf_display_size(api, &w, &h, 96, 96), "measuring it");
+        check(wmf_display_size(api, &w, &h, 96, 96), QT_TRANSLATE_NOOP("pf::Files", "measuring it"));
         CheckPictureSize(w, h, fileName, kKind);
         tally.CheckFits(w, h);
         width = int(w);
@@ -487,14 +488,14 @@ QImage DecodeWmf(const QByteArray& data, const QString& fileName)
         // Nothing drawn (or only text at height 0): a placeable file still gives its size, and
         // what is not painted is white.
         if (!layout.placeable)
-            Fail(PictureProblem::Corrupt, fileName, kKind, QStringLiteral("the drawing has no extent"));
+            Fail(PictureProblem::Corrupt, fileName, kKind, translate("pf::Files", "the drawing has no extent"));
         return WhitePicture(width, height, fileName, kKind);
     }
 
     wmf_svg_t* device = WMF_SVG_GetData(api);
     device->out = wmf_stream_create(api, nullptr);
     if (!device->out)
-        Fail(PictureProblem::TooLarge, fileName, kKind, QStringLiteral("not enough memory"));
+        Fail(PictureProblem::TooLarge, fileName, kKind, translate("pf::Files", "not enough memory"));
     device->bbox = bbox;
     device->width = unsigned(width);
     device->height = unsigned(height);
@@ -507,7 +508,7 @@ QImage DecodeWmf(const QByteArray& data, const QString& fileName)
     const QByteArray svg = text ? RepairSvg(QByteArray::fromRawData(text, qsizetype(length))) : QByteArray();
     if (text)
         wmf_free(api, text);
-    check(played, "drawing it");
+    check(played, QT_TRANSLATE_NOOP("pf::Files", "drawing it"));
     return DrawMetafileSvg(svg, width, height, QRectF(), fileName, kKind);
 }
 

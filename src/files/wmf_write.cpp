@@ -9,7 +9,7 @@ namespace formats {
 
 DibFile MetafileFile(const QImage& picture)
 {
-    const QImage source = DibSource(picture, "metafile");
+    const QImage source = DibSource(picture, QT_TRANSLATE_NOOP("pf::Files", "metafile"));
     const int width = source.width(), height = source.height();
 
     const uint32_t imageBytes = uint32_t(DibRowBytes(width) * size_t(height));

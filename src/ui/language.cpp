@@ -1,5 +1,6 @@
 #include "ui/language.h"
 
+#include "files/messages.h"
 #include "ui/settings.h"
 
 #include <QCoreApplication>
@@ -80,6 +81,9 @@ void UseLanguage(Language language)
             g_qts = std::move(qts);
         }
     }
+    // The messages of the picture readers and writers: here through the translator just
+    // installed, in the decoder processes through the language their jobs name.
+    SetMessageLanguage(QString::fromLatin1(Info(language).code));
     g_current = language;
 }
 

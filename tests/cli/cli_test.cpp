@@ -28,15 +28,17 @@ struct CliRun {
     QString err, out;
 };
 
-// threads, when given, is put in the environment as PULLFACE_THREADS.
-CliRun RunCli(const QStringList& args, const char* threads = nullptr)
+// threads, when given, is put in the environment as PULLFACE_THREADS; `more` holds further
+// variables, NAME=value.
+CliRun RunCli(const QStringList& args, const char* threads = nullptr, const QStringList& more = {})
 {
     QProcess p;
-    if (threads) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (threads)
         env.insert(QStringLiteral("PULLFACE_THREADS"), QString::fromLatin1(threads));
-        p.setProcessEnvironment(env);
-    }
+    for (const QString& variable : more)
+        env.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+    p.setProcessEnvironment(env);
     p.start(PULLFACE_CLI, args);
     p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError()),
@@ -230,6 +232,21 @@ TEST_F(CliTool, BadArgumentsExitTwoWithOneLineAndNoOutput)
     EXPECT_EQ(RunCli({kSample, out(), "expand", "1", "2", "pen", "0"}).status, 2);
     f.open(QIODevice::ReadOnly);
     EXPECT_EQ(f.readAll(), before);
+}
+
+// The batch tool speaks English under any locale: the reader's message for a damaged file, made in
+// the decoder process, is the English one under a Chinese locale too.
+TEST_F(CliTool, MessagesStayEnglishUnderAChineseLocale)
+{
+    const QString damaged = PULLFACE_TEST_DATA "/corpus/bad/gif_frame_outside_screen.gif";
+    const QString english = "pullface-cli: Cannot open \"" + damaged + "\": the file is damaged or is not a GIF file "
+                            "(the first frame (50 x 30 at 90, 50) lies outside the 100 x 60 screen).\n";
+    for (const QStringList& locale : {QStringList{"LANG=en_US.UTF-8", "LANGUAGE=en"},
+                                      QStringList{"LANG=zh_CN.UTF-8", "LANGUAGE=zh_CN"}}) {
+        const CliRun r = RunCli({damaged, out()}, nullptr, locale);
+        EXPECT_EQ(r.status, 2) << locale.join(' ').toStdString();
+        EXPECT_EQ(r.err, english) << locale.join(' ').toStdString();
+    }
 }
 
 // The caricature's printed steps, given back on the same input, give the same picture; other

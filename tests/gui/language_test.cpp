@@ -3,6 +3,7 @@
 // The Chinese captions are the editor's own, word for word.
 #include "gui_fixture.h"
 
+#include "ui/dialogs.h"
 #include "ui/settings.h"
 
 #include <QTabWidget>
@@ -188,4 +189,47 @@ TEST_F(GuiTest, HelpLanguageRemembersTheChoiceForTheNextStart)
     chinese->trigger();
     EXPECT_EQ(ChosenLanguage(), Language::Chinese);
     UserSettings().remove(QStringLiteral("ui/language"));   // the other tests of the run start without a choice
+}
+
+// The messages of opening a picture follow the editor's language too: the readers', made in the
+// decoder process (a damaged GIF, and a damaged metafile, which the decoder draws with an
+// application of its own), details included, and the editor's own (a file that is not there).
+TEST_F(GuiTest, FileMessagesInEachLanguage)
+{
+    const QString gif = PULLFACE_TEST_DATA "/corpus/bad/gif_frame_outside_screen.gif";
+    const QString wmf = PULLFACE_TEST_DATA "/corpus/bad/wmf_garbage.wmf";
+    const QString missing = PULLFACE_TEST_DATA "/photos/no-such-file.jpg";
+    struct Case {
+        Language language;
+        QString file;
+        QString shown;
+    };
+    const Case cases[] = {
+        {Language::English, gif,
+         "Pullface: Cannot open \"" + gif + "\": the file is damaged or is not a GIF file (the first frame (50 x 30 at 90, "
+         "50) lies outside the 100 x 60 screen)."},
+        {Language::English, wmf,
+         "Pullface: Cannot open \"" + wmf + "\": the file is damaged or is not a WMF file (the placeable header's "
+         "checksum is wrong)."},
+        {Language::English, missing, "Pullface: Cannot open \"" + missing + "\": the file does not exist."},
+        {Language::Chinese, gif,
+         "Pullface: 无法打开“" + gif + "”：文件已损坏，或者不是 GIF 文件（第一帧（50 x 30，位于 90, 50）超出了 100 x 60 的屏幕）。"},
+        {Language::Chinese, wmf, "Pullface: 无法打开“" + wmf + "”：文件已损坏，或者不是 WMF 文件（可放置文件头的校验和错误）。"},
+        {Language::Chinese, missing, "Pullface: 无法打开“" + missing + "”：文件不存在。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const ScopedLanguage language(c.language);
+        const Editor& e = CreateForms();
+        const QImage before = e.document->picture();
+        DialogAnswerers a;
+        a.open = [&](const QString&, const QString&) { return FileDialogResult{true, c.file, 1}; };
+        SetDialogAnswerers(a);
+        messages.clear();
+        e.fileCommands->open();
+        e.jobs->waitUntilIdle();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], c.shown);
+        EXPECT_EQ(e.document->picture(), before);
+    }
 }

@@ -49,6 +49,7 @@ TEST(DecoderProtocol, RepliesComeBackAsSent)
     job.type = PictureType::EnhancedMetafile;
     job.cpuSeconds = 8;
     job.wallSeconds = 31;
+    job.language = QStringLiteral("zh_CN");
     job.fileName = QStringLiteral("a/\u00fc.emf");
     const QByteArray jobBytes = EncodeJob(job);
     const std::optional<Job> back = ParseJob(jobBytes.constData(), size_t(jobBytes.size()));
@@ -56,8 +57,18 @@ TEST(DecoderProtocol, RepliesComeBackAsSent)
     EXPECT_EQ(back->type, job.type);
     EXPECT_EQ(back->cpuSeconds, 8u);
     EXPECT_EQ(back->wallSeconds, 31u);
+    EXPECT_EQ(back->language, job.language);
     EXPECT_EQ(back->fileName, job.fileName);
     EXPECT_FALSE(ParseReply(jobBytes.constData(), size_t(jobBytes.size())));  // a job is no reply
+    // No language: the messages stay English. A language code is letters and "_" only: it names
+    // a translation built into the decoder, never a path.
+    job.language.clear();
+    QByteArray bytes = EncodeJob(job);
+    ASSERT_TRUE(ParseJob(bytes.constData(), size_t(bytes.size())));
+    EXPECT_TRUE(ParseJob(bytes.constData(), size_t(bytes.size()))->language.isEmpty());
+    job.language = QStringLiteral("../x");
+    bytes = EncodeJob(job);
+    EXPECT_FALSE(ParseJob(bytes.constData(), size_t(bytes.size())));
 }
 
 TEST(DecoderProtocol, RefusesRepliesOutOfPlace)

@@ -4,6 +4,7 @@
 #include "files/decoder/sandbox.h"
 #include "files/formats.h"
 #include "files/formats_internal.h"
+#include "files/messages.h"
 #include "picture/picture.h"
 
 #include <QGuiApplication>
@@ -148,7 +149,7 @@ bool ReadAll(int fd, int64_t size, QByteArray& data, const QString& fileName, Pi
     if (size > cap) {
         try {
             formats::Fail(PictureProblem::TooLarge, fileName, QString(),
-                          QStringLiteral("the file has %1 bytes").arg(size));
+                          translate("pf::Files", "the file has %1 bytes").arg(size));
         } catch (const PictureError& e) {
             throw PictureError(e.problem(), e.text(),
                                type == PictureType::Icon ? PictureType::Icon : PictureType::Unknown);
@@ -262,6 +263,8 @@ int RunDecoderChild(int socket, int64_t aheadBytes, BeforeDecode beforeDecode)
     const std::optional<Job> job = ReceiveJob(socket, fd);
     if (!job || fd < 0)
         return kExitBadJob;
+    // The messages in the program's language, from the translation built into this program.
+    UseMessageTranslation(job->language);
     const bool metafile = job->type == PictureType::Metafile || job->type == PictureType::EnhancedMetafile;
     if (!metafile)
         ForbidOpening();

@@ -3,6 +3,7 @@
 #include "files/decoder/decoder_child.h"
 #include "files/decoder/decoder_protocol.h"
 #include "files/formats_internal.h"
+#include "files/messages.h"
 
 #include <QFile>
 #include <cerrno>
@@ -141,22 +142,22 @@ PictureType ErrorType(PictureType type) { return type == PictureType::Icon ? Pic
 [[noreturn]] void FailDecoder(const QString& shownName, PictureType type, const QString& why)
 {
     throw PictureError(PictureProblem::ReadFailed,
-                       QStringLiteral("Cannot open \"%1\": the program's picture decoder %2.").arg(shownName, why),
+                       translate("pf::Files", "Cannot open \"%1\": the program's picture decoder %2.").arg(shownName, why),
                        ErrorType(type));
 }
 
 [[noreturn]] void FailTooComplex(const QString& shownName, PictureType type, const QString& detail = {})
 {
-    const QString more = detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail);
+    const QString more = detail.isEmpty() ? QString() : translate("pf::Files", " (%1)").arg(detail);
     throw PictureError(PictureProblem::Corrupt,
-                       QStringLiteral("Cannot open \"%1\": the file is too complex or damaged to be read%2.")
+                       translate("pf::Files", "Cannot open \"%1\": the file is too complex or damaged to be read%2.")
                            .arg(shownName, more),
                        ErrorType(type));
 }
 
 [[noreturn]] void FailCancelled(const QString& shownName)
 {
-    throw PictureError(PictureProblem::Cancelled, QStringLiteral("Opening \"%1\" was cancelled.").arg(shownName));
+    throw PictureError(PictureProblem::Cancelled, translate("pf::Files", "Opening \"%1\" was cancelled.").arg(shownName));
 }
 
 bool Executable(const QByteArray& path)
@@ -300,10 +301,10 @@ Child Spawn(const QString& shownName, PictureType type, int64_t aheadBytes)
 {
     const QByteArray program = ProgramBytes();
     if (program.isEmpty())
-        FailDecoder(shownName, type, QStringLiteral("(%1) is not installed").arg(QLatin1String(kProgramName)));
+        FailDecoder(shownName, type, translate("pf::Files", "(%1) is not installed").arg(QLatin1String(kProgramName)));
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0)
-        FailDecoder(shownName, type, QStringLiteral("cannot be started (%1)").arg(QString::fromLocal8Bit(strerror(errno))));
+        FailDecoder(shownName, type, translate("pf::Files", "cannot be started (%1)").arg(QString::fromLocal8Bit(strerror(errno))));
     int error = 0;
     const pid_t pid = StartProgram(program, {"--serve", QByteArray::number(aheadBytes), QByteArray::number(getpid())},
                                    ends[1], -1, error);
@@ -311,7 +312,7 @@ Child Spawn(const QString& shownName, PictureType type, int64_t aheadBytes)
     if (pid < 0) {
         close(ends[0]);
         FailDecoder(shownName, type,
-                    QStringLiteral("(%1) cannot be started (%2)")
+                    translate("pf::Files", "(%1) cannot be started (%2)")
                         .arg(QFile::decodeName(program), QString::fromLocal8Bit(strerror(error))));
     }
     return Child{pid, ends[0]};
@@ -342,11 +343,11 @@ QString Ending(Child& child)
     if (WIFSIGNALED(status)) {
         const int sig = WTERMSIG(status);
         if (sig == SIGXCPU || sig == SIGALRM)
-            return QStringLiteral("reading it took too long");
+            return translate("pf::Files", "reading it took too long");
         return QString();
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == kExitNoMemory)
-        return QStringLiteral("reading it needs too much memory");
+        return translate("pf::Files", "reading it needs too much memory");
     return QString();
 }
 
@@ -414,6 +415,7 @@ QImage Decode(int fd, const QString& shownName, PictureType type, const LoadCanc
     job.type = type;
     job.cpuSeconds = limits.cpuSeconds;
     job.wallSeconds = unsigned(limits.wallMilliseconds / 1000 + 1);
+    job.language = MessageLanguage();
     job.fileName = shownName;
     const QByteArray jobBytes = EncodeJob(job);
 
@@ -424,7 +426,7 @@ QImage Decode(int fd, const QString& shownName, PictureType type, const LoadCanc
         child = Spawn(shownName, type, AheadBytes());
         if (!SendMessage(child.socket, jobBytes, fd)) {
             Stop(child);
-            FailDecoder(shownName, type, QStringLiteral("cannot be started"));
+            FailDecoder(shownName, type, translate("pf::Files", "cannot be started"));
         }
     }
     struct StopAtEnd {
@@ -442,7 +444,7 @@ QImage Decode(int fd, const QString& shownName, PictureType type, const LoadCanc
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
             if (left <= 0)
-                FailTooComplex(shownName, type, QStringLiteral("reading it took too long"));
+                FailTooComplex(shownName, type, translate("pf::Files", "reading it took too long"));
             pollfd p{child.socket, POLLIN, 0};
             const int ready = poll(&p, 1, int(std::min<long long>(left, kPollMilliseconds)));
             if (ready > 0)
@@ -508,8 +510,8 @@ using formats::SystemError;
     if (statted && !NotAFile(st.st_mode).isEmpty())
         Fail(PictureProblem::ReadFailed, shownName, type, NotAFile(st.st_mode));
     if (statted && st.st_size > formats::MaxFileBytes())
-        Fail(PictureProblem::TooLarge, shownName, type, QStringLiteral("the file has %1 bytes").arg(qint64(st.st_size)));
-    Fail(PictureProblem::ReadFailed, shownName, type, QStringLiteral("the file changed while it was opened"));
+        Fail(PictureProblem::TooLarge, shownName, type, translate("pf::Files", "the file has %1 bytes").arg(qint64(st.st_size)));
+    Fail(PictureProblem::ReadFailed, shownName, type, translate("pf::Files", "the file changed while it was opened"));
 }
 
 }  // namespace
@@ -602,7 +604,7 @@ QImage DecodeBytesIsolated(const QByteArray& bytes, PictureType type, const QStr
     if (type == PictureType::Unknown)
         Fail(PictureProblem::UnknownType, shownName, type);
     if (bytes.size() > formats::MaxFileBytes())
-        Fail(PictureProblem::TooLarge, shownName, type, QStringLiteral("the file has %1 bytes").arg(bytes.size()));
+        Fail(PictureProblem::TooLarge, shownName, type, translate("pf::Files", "the file has %1 bytes").arg(bytes.size()));
     // The bytes go as a sealed memory file, read from its start.
     FileDescriptor file{memfd_create("pullface-bytes", MFD_CLOEXEC | MFD_ALLOW_SEALING)};
     qsizetype done = 0;
@@ -616,7 +618,7 @@ QImage DecodeBytesIsolated(const QByteArray& bytes, PictureType type, const QStr
     }
     if (file.fd < 0 || done != bytes.size() || lseek(file.fd, 0, SEEK_SET) != 0 ||
         fcntl(file.fd, F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0)
-        FailDecoder(shownName, type, QStringLiteral("cannot be given the picture (%1)").arg(SystemError(errno)));
+        FailDecoder(shownName, type, translate("pf::Files", "cannot be given the picture (%1)").arg(SystemError(errno)));
     struct NextAtEnd {
         const QString& name;
         PictureType type;
@@ -634,10 +636,10 @@ QString SandboxDescription()
         return known;
     const QByteArray program = ProgramBytes();
     if (program.isEmpty())
-        return QStringLiteral("none (the decoder is not installed)");
+        return translate("pf::Files", "none (the decoder is not installed)");
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0)
-        return QStringLiteral("unknown");
+        return translate("pf::Files", "unknown");
     int error = 0;
     const pid_t pid = StartProgram(program, {"--layers"}, -1, pipeEnds[1], error);
     close(pipeEnds[1]);
@@ -662,7 +664,7 @@ QString SandboxDescription()
     }
     words = words.trimmed();
     if (words.isEmpty() || words.contains('\n'))
-        return QStringLiteral("unknown");
+        return translate("pf::Files", "unknown");
     known = QString::fromUtf8(words);
     return known;
 }

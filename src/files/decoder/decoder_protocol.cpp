@@ -165,10 +165,13 @@ void ReceiveMessage(int socket, size_t maxBytes, bool wait, Message& message)
 QByteArray EncodeJob(const Job& job)
 {
     const QByteArray name = Utf8Within(job.fileName, kMaxNameBytes);
-    QByteArray out = Header(0, 12 + size_t(name.size()));
+    QByteArray language = job.language.toLatin1().left(qsizetype(kLanguageBytes));
+    language.append(QByteArray(qsizetype(kLanguageBytes) - language.size(), '\0'));
+    QByteArray out = Header(0, 12 + kLanguageBytes + size_t(name.size()));
     Put<uint32_t>(out, uint32_t(job.type));
     Put<uint32_t>(out, job.cpuSeconds);
     Put<uint32_t>(out, job.wallSeconds);
+    out.append(language);
     out.append(name);
     return out;
 }
@@ -183,11 +186,18 @@ std::optional<Job> ParseJob(const void* data, size_t size)
     const uint32_t type = in.get<uint32_t>();
     job.cpuSeconds = in.get<uint32_t>();
     job.wallSeconds = in.get<uint32_t>();
+    const char* language = in.take(kLanguageBytes);
     const size_t nameBytes = in.left();
     const char* name = in.take(nameBytes);
     if (in.bad() || !KnownType(type) || nameBytes > kMaxNameBytes)
         return std::nullopt;
     job.type = PictureType(type);
+    for (size_t i = 0; i < kLanguageBytes && language[i]; ++i) {
+        const char c = language[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'))
+            return std::nullopt;
+        job.language += QLatin1Char(c);
+    }
     job.fileName = QString::fromUtf8(name, qsizetype(nameBytes));
     return job;
 }

@@ -1,7 +1,7 @@
 // What the program and its picture decoder process say to each other over their socket.
 //
 // A decoder started ahead first says it is ready (it has prepared its memory). The program sends
-// one job: the file's type, the limits and the name for messages, with the open file itself
+// one job: the file's type, the limits, the language and the name for messages, with the open file itself
 // attached. The decoder answers with one reply: either the picture's size and where its rows
 // start, with a shared memory file holding them attached, or the PictureError the reader threw. Both are
 // small, fixed-layout, versioned records whose lengths are checked before anything is believed;
@@ -41,11 +41,12 @@ constexpr bool kDecoderMayOpenFiles = false;
 #endif
 
 constexpr uint32_t kMagic = 0x52444650;  // "PFDR"
-constexpr uint16_t kVersion = 1;
+constexpr uint16_t kVersion = 2;
 constexpr size_t kHeaderBytes = 12;      // magic, version, kind, body length
 constexpr size_t kMaxNameBytes = 16384;  // a file name for messages, in UTF-8
 constexpr size_t kMaxMessageBytes = 4096;
-constexpr size_t kMaxJobBytes = kHeaderBytes + 12 + kMaxNameBytes;
+constexpr size_t kLanguageBytes = 8;     // a language code such as "zh_CN", padded with zeros
+constexpr size_t kMaxJobBytes = kHeaderBytes + 12 + kLanguageBytes + kMaxNameBytes;
 constexpr size_t kMaxReplyBytes = kHeaderBytes + 20 + kMaxMessageBytes;
 
 // The most bytes a picture's rows can take: QImage pads each row to a multiple of 4 bytes.
@@ -58,6 +59,7 @@ struct Job {
     PictureType type = PictureType::Unknown;
     uint32_t cpuSeconds = 0;   // processor time allowed for the decoding
     uint32_t wallSeconds = 0;  // time after which the decoder gives up by itself
+    QString language;          // the messages' language code ("zh_CN"); empty: English
     QString fileName;          // for messages only; the file comes attached
 };
 
