@@ -37,11 +37,12 @@ void Document::open(const QImage& picture)
     reset();
     openedNumber_ = savedNumber_ = current();
     edgeMap = QImage();
+    edgeTrailKnown_ = false;
     emit wholePicture();
     noteModified();
 }
 
-void Document::startOver(const QImage& picture)
+void Document::startOver(const QImage& picture, RecordedStep step)
 {
     if (!changed_.isEmpty())
         backup();   // what a tool wrote is a step of its own first
@@ -51,6 +52,7 @@ void Document::startOver(const QImage& picture)
     const QSize before = picture_.size();
     BackupWhole(history_, picture);   // first: should it fail, nothing has changed
     picture_ = picture;
+    trail_ = trail_.then(std::move(step));
     newSlot(nextPicture_++, Made::taken);
     tookWhole(before, picture_.rect());
 }
@@ -64,6 +66,7 @@ void Document::restore()
     const QSize before = picture_.size();
     QRect written;
     BackupOpened(history_, picture_, QRect(), &written);
+    trail_ = StepTrail();   // back to the picture as opened
     newSlot(openedNumber_, Made::restored);   // the picture as opened, again
     tookWhole(before, written);
 }
@@ -74,12 +77,14 @@ void Document::newSlot(quint64 number, Made made)
     slotPicture_[now] = number;
     slotMade_[now] = made;
     slotBand_[now] = {};
+    slotTrail_[now] = trail_;
     changed_ = QRect();
 }
 
 void Document::tookWhole(QSize before, const QRect& written)
 {
     edgeMap = QImage();   // made from another picture
+    edgeTrailKnown_ = false;
     if (picture_.size() != before)
         emit pictureReplaced();
     else if (!written.isEmpty())
@@ -155,7 +160,22 @@ bool Document::setZoomPercent(double z)
     return true;
 }
 
-void Document::makeEdgeMap() { edgeMap = EdgeMap(picture_); }
+void Document::makeEdgeMap() { setEdgeMap(EdgeMap(picture_)); }
+
+void Document::setEdgeMap(QImage edges)
+{
+    edgeMap = std::move(edges);
+    edgeTrail_ = trail_;
+    edgeTrailKnown_ = true;
+}
+
+void Document::record(RecordedStep step) { trail_ = trail_.then(std::move(step)); }
+
+void Document::recordDrawing(RecordedStep step)
+{
+    // An edge map set from outside (not through setEdgeMap) is taken as the picture's own.
+    trail_ = (edgeTrailKnown_ ? edgeTrail_ : trail_).then(std::move(step));
+}
 
 void Document::startHistory()
 {
@@ -166,6 +186,7 @@ void Document::startHistory()
     history_.historyRing.setBudget(HistoryBudget, QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
     history_.historyRing.store(1, picture_);
     history_.historyRing.keepOpened(1);
+    trail_ = StepTrail();
     newSlot(nextPicture_++, Made::inPlace);
     openedNumber_ = savedNumber_ = slotPicture_[1];
     emit historyChanged();
@@ -175,6 +196,7 @@ void Document::startHistory()
 void Document::releaseHistory()
 {
     edgeMap = QImage();
+    edgeTrailKnown_ = false;
     history_.historyRing.release();
 }
 
@@ -197,6 +219,7 @@ bool Document::step(bool back)
     if (!stepped)
         return false;
     changed_ = QRect();
+    trail_ = slotTrail_[size_t(history_.historyIndex)];
     // The step across: the slot left when undoing, the slot reached when redoing.
     const Made made = slotMade_[size_t(back ? from : history_.historyIndex)];
     if (made == Made::inPlace) {
@@ -230,6 +253,8 @@ void Document::reset()
     ResetHistory(history_, picture_);
     slotMade_.fill(Made::inPlace);
     slotBand_.fill(Band{});
+    slotTrail_.fill(StepTrail());
+    trail_ = StepTrail();
     newSlot(nextPicture_++, Made::inPlace);
     emit historyChanged();
     emit historyReset();

@@ -7,6 +7,7 @@
 
 #include "editor/history.h"
 #include "editor/selection.h"
+#include "editor/step_trail.h"
 
 #include <QImage>
 #include <QObject>
@@ -57,9 +58,9 @@ public:
     // history starts again from it.
     void open(const QImage& picture);
     // A whole new picture of any size (crop, resize, paste) replaces the picture as one history
-    // step. The selection as it is now is kept with the step before it: undoing the new picture
-    // brings it back.
-    void startOver(const QImage& picture);
+    // step, made by `step` ("crop 10 20 300 200"; a paste: a marker). The selection as it is now
+    // is kept with the step before it: undoing the new picture brings it back.
+    void startOver(const QImage& picture, RecordedStep step = {"a new picture", false});
     // Restore: back to the picture as opened, as one history step (none when the picture is
     // the one opened already).
     void restore();
@@ -88,6 +89,21 @@ public:
     // ---- Sketch tools ----
     QImage edgeMap;           // the inverted edge image the pen and pencil draw from
     void makeEdgeMap();
+    // An edge map made from the picture as it is now, away from the document.
+    void setEdgeMap(QImage edges);
+
+    // ---- The steps that made the picture ----
+    // Every change since the picture was opened is kept as steps of pullface-cli, in picture
+    // pixels, written for a zoom of 100 %: given back to pullface-cli on the opened file they
+    // make the picture as it is now. Each history slot keeps the steps of its picture, so undo
+    // and redo move along with it; Restore starts again from none.
+    // A step the picture has just taken (a tool applied, after the picture took its result).
+    void record(RecordedStep step);
+    // A step drawing from the edge map alone (the pen, the pencil): it follows the steps of the
+    // picture the edge map was made from, whatever came after them (a drawing replaces it all).
+    void recordDrawing(RecordedStep step);
+    // The steps that made the picture as it is now from the picture as opened, oldest first.
+    std::vector<RecordedStep> steps() const { return trail_.steps(); }
 
     // ---- History ----
     // Makes the 100 slots and stores the picture as the first step, as opened and unmodified.
@@ -156,6 +172,13 @@ private:
     };
     std::array<Band, PictureHistory::Slots + 1> slotBand_{};
     void newSlot(quint64 number, Made made);
+
+    // The steps that made the picture as it is now, those of each slot's picture, and those of
+    // the picture the edge map was made from (when it is known).
+    StepTrail trail_;
+    std::array<StepTrail, PictureHistory::Slots + 1> slotTrail_{};
+    StepTrail edgeTrail_;
+    bool edgeTrailKnown_ = false;
 };
 
 }  // namespace pf

@@ -53,6 +53,17 @@ std::string CaricatureStep::cliText() const
     return s;
 }
 
+ToolCall CaricatureStep::call(double zoomPercent) const
+{
+    const ToolRow& row = Tool(tool);
+    ToolCall c;
+    c.at = at;
+    for (size_t i = 0; i < row.params.size(); ++i)
+        if (row.params[i])
+            c.values[i] = WorkingValue(Param(*row.params[i]), values[i], zoomPercent);
+    return c;
+}
+
 std::vector<CaricatureStep> PlanCaricature(const std::vector<Face>& faces, int strength, double zoomPercent)
 {
     const ParamRow& range = Param(ParamId::CaricatureStrength);
@@ -92,13 +103,7 @@ QRect ApplyCaricatureSteps(Document& doc, const std::vector<CaricatureStep>& ste
     const QImage before = doc.picture();   // shares the pixels until the first step writes
     QRect written;
     for (const CaricatureStep& s : steps) {
-        const ToolRow& row = Tool(s.tool);
-        ToolCall call;
-        call.at = s.at;
-        for (size_t i = 0; i < row.params.size(); ++i)
-            if (row.params[i])
-                call.values[i] = WorkingValue(Param(*row.params[i]), s.values[i], zoomPercent);
-        written |= row.apply(doc, call, progress, {});
+        written |= Tool(s.tool).apply(doc, s.call(zoomPercent), progress, {});
     }
     if (doc.picture().size() != before.size())
         return written;

@@ -23,6 +23,8 @@ struct CaricatureStep {
     std::array<int, kToolParams> values{};
     // The step in pullface-cli's syntax, every value written out: "expand 261 130 31 10".
     std::string cliText() const;
+    // The tool's call: the slider values turned into picture pixels at the zoom.
+    ToolCall call(double zoomPercent) const;
 };
 
 // The steps for the faces at the strength (1..100, the range of the table's

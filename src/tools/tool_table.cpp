@@ -304,4 +304,47 @@ int WorkingValue(const ParamRow& p, int value, double zoomPercent)
     return p.zoomed ? ToPicture(value, zoomPercent) : value;
 }
 
+std::string StepText(const ToolRow& row, const ToolCall& call)
+{
+    // A radius or thickness of 0 picture pixels has no slider value at 100 %; at 200 % the value 1
+    // gives it (Round(0.5) is 0), and twice any other value gives that value.
+    bool atDouble = false;
+    for (std::size_t i = 0; i < row.params.size(); ++i)
+        if (row.params[i] && Param(*row.params[i]).zoomed && !Param(*row.params[i]).follows && call.values[i] < 1)
+            atDouble = true;
+    std::string text = row.cliName;
+    const auto add = [&](int v) { text += ' ' + std::to_string(v); };
+    if (row.pointer != PointerProtocol::Command) {
+        add(call.at.x());
+        add(call.at.y());
+    }
+    if (row.pointer == PointerProtocol::Drag) {
+        add(call.to.x());
+        add(call.to.y());
+    }
+    for (std::size_t i = 0; i < row.params.size(); ++i)
+        if (row.params[i]) {
+            const int v = call.values[i];
+            add(atDouble && Param(*row.params[i]).zoomed ? std::max(2 * v, 1) : v);
+        }
+    return atDouble ? "zoom 200\n" + text + "\nzoom 100" : text;
+}
+
+void RecordStep(Document& doc, const ToolRow& row, const ToolCall& call)
+{
+    // The pen and the pencil draw from the edge map alone, made when the sketch page was entered.
+    if (row.apply == ApplyPen || row.apply == ApplyPencil)
+        doc.recordDrawing({StepText(row, call)});
+    else
+        doc.record({StepText(row, call)});
+}
+
+std::string CommandStepText(CommandId id, std::span<const int> args)
+{
+    std::string text = CommandRowOf(id).cliName;
+    for (int v : args)
+        text += ' ' + std::to_string(v);
+    return text;
+}
+
 }  // namespace pf

@@ -21,6 +21,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace pf {
@@ -237,5 +238,15 @@ void EnterPage(Document& doc, ToolPage page);
 
 // The value a parameter works with at the zoom (picture pixels for zoomed ones).
 int WorkingValue(const ParamRow& p, int value, double zoomPercent);
+
+// The step of pullface-cli that applies the tool as `call` does, every value written out, at a
+// zoom of 100 % ("expand 120 80 50 16"). A size of 0 picture pixels (a small slider at a large
+// zoom), which no slider gives at 100 %, is written at 200 % between two zoom steps.
+std::string StepText(const ToolRow& row, const ToolCall& call);
+// Notes in the document's steps that the tool was applied as `call` says (after the picture took
+// its result).
+void RecordStep(Document& doc, const ToolRow& row, const ToolCall& call);
+// A whole-picture command's step with its arguments: "crop 10 20 300 200".
+std::string CommandStepText(CommandId id, std::span<const int> args);
 
 }  // namespace pf

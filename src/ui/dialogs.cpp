@@ -41,6 +41,20 @@ FileDialogResult RunSaveDialog(QWidget* parent, const QString& filters, int init
     return {!name.isEmpty(), name, FilterIndex(filters, selected)};
 }
 
+QStringList RunOpenFilesDialog(QWidget* parent, const QString& filters, const QString& start)
+{
+    if (g_answerers.openFiles)
+        return g_answerers.openFiles(filters, start);
+    return QFileDialog::getOpenFileNames(parent, QString(), start, filters);
+}
+
+QString RunFolderDialog(QWidget* parent, const QString& start)
+{
+    if (g_answerers.folder)
+        return g_answerers.folder(start);
+    return QFileDialog::getExistingDirectory(parent, QString(), start);
+}
+
 bool RunQualityDialog(QWidget* parent, int& quality)
 {
     if (g_answerers.quality)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QPrinter;
@@ -21,6 +22,9 @@ struct FileDialogResult {
 FileDialogResult RunOpenDialog(QWidget* parent, const QString& filters, const QString& start = QString());
 FileDialogResult RunSaveDialog(QWidget* parent, const QString& filters, int initialFilter,
                                const QString& start = QString());
+// Several files to open at once (none when cancelled); a folder (empty when cancelled).
+QStringList RunOpenFilesDialog(QWidget* parent, const QString& filters, const QString& start = QString());
+QString RunFolderDialog(QWidget* parent, const QString& start = QString());
 bool RunPrintDialog(QWidget* parent, QPrinter& printer);
 // The JPEG quality (1 to 100) to save with, starting at `quality`; false when cancelled.
 bool RunQualityDialog(QWidget* parent, int& quality);
@@ -30,6 +34,8 @@ struct DialogAnswerers {
     std::function<FileDialogResult(const QString& filters, int initialFilter, const QString& start)> save;
     std::function<bool(QPrinter& printer)> print;
     std::function<bool(int& quality)> quality;
+    std::function<QStringList(const QString& filters, const QString& start)> openFiles;
+    std::function<QString(const QString& start)> folder;
 };
 void SetDialogAnswerers(DialogAnswerers answerers);
 

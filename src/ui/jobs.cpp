@@ -194,6 +194,7 @@ void ApplyToolWhenIdle(Jobs& jobs, Document& doc, const ToolRow& row, const Tool
     jobs.whenIdle([&jobs, &doc, &row, call, &progress, beforeCommit = std::move(beforeCommit), done = std::move(done)] {
         if (ToolPixels(row, call, doc.picture().size()) <= Jobs::QuickPixels) {
             row.apply(doc, call, progress, beforeCommit);
+            RecordStep(doc, row, call);
             if (done)
                 done();
             return;
@@ -211,10 +212,11 @@ void ApplyToolWhenIdle(Jobs& jobs, Document& doc, const ToolRow& row, const Tool
                 row.apply(d, call, context.progress(), {});
             });
         };
-        job.done = [&doc, edit, beforeCommit, done] {
+        job.done = [&doc, &row, call, edit, beforeCommit, done] {
             if (beforeCommit)
                 beforeCommit();
             doc.commit(std::move(*edit));
+            RecordStep(doc, row, call);
             if (done)
                 done();
         };

@@ -129,7 +129,8 @@ private:
 // Applies a tool of the table to the document's picture, once no job runs: on the spot when the
 // part it works on is small (as ToolRow::apply, with `progress` and `beforeCommit`), else as a job
 // on a copy of the picture that the document takes when it is done (beforeCommit just before).
-// `done` (when set) runs after the picture took the result, either way.
+// `done` (when set) runs after the picture took the result, either way. The tool's step is noted
+// in the document's steps.
 void ApplyToolWhenIdle(Jobs& jobs, Document& doc, const ToolRow& row, const ToolCall& call, WarpProgress& progress,
                        std::function<void()> beforeCommit, std::function<void()> done);
 

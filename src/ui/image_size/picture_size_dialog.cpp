@@ -3,6 +3,7 @@
 #include "editor/document.h"
 #include "picture/picture.h"
 #include "picture/zoom.h"
+#include "tools/tool_table.h"
 #include "ui/jobs.h"
 #include "ui/messages.h"
 
@@ -183,8 +184,9 @@ void PictureSizeDialog::okClick()
         job.name = tr("Resizing to %1 x %2").arg(width).arg(height);
         job.quick = std::max(qint64(picture.width()) * picture.height(), qint64(width) * height) <= Jobs::QuickPixels;
         job.work = [picture, width, height, resized](JobContext&) { *resized = ZoomInOut(picture, width, height); };
-        job.done = [doc, resized] {
-            doc->startOver(*resized);
+        job.done = [doc, resized, width, height] {
+            const int args[] = {width, height};
+            doc->startOver(*resized, {CommandStepText(CommandId::Resize, args)});
             *resized = QImage();
         };
         jobs->start(std::move(job));

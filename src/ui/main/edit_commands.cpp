@@ -30,7 +30,7 @@ void EditCommands::caricature(int strength)
 {
     jobs_->whenIdle([this, strength] {
         // Found and warped on a copy of the picture, taken by the document as one history step.
-        struct Result { size_t faces = 0; bool changed = false; PictureEdit edit; };
+        struct Result { size_t faces = 0; bool changed = false; PictureEdit edit; std::vector<CaricatureStep> steps; };
         auto result = std::make_shared<Result>();
         QImage picture = doc_->picture();
         const double zoom = doc_->zoomPercent();
@@ -42,12 +42,12 @@ void EditCommands::caricature(int strength)
             result->faces = faces.size();
             if (faces.empty())
                 return;
-            const std::vector<CaricatureStep> steps = PlanCaricature(faces, strength, zoom);
+            result->steps = PlanCaricature(faces, strength, zoom);
             result->edit = Document::EditCopy(std::move(picture), QImage(), [&](Document& d) {
-                result->changed = !ApplyCaricatureSteps(d, steps, zoom, context.progress()).isEmpty();
+                result->changed = !ApplyCaricatureSteps(d, result->steps, zoom, context.progress()).isEmpty();
             });
         };
-        job.done = [this, result] {
+        job.done = [this, result, zoom] {
             if (result->faces == 0) {
                 ShowMessage(tr("No face was found in the picture. The one-click caricature needs a face looking at "
                                "the camera, whole and not too small."));
@@ -59,6 +59,9 @@ void EditCommands::caricature(int strength)
                 return;
             }
             doc_->commit(std::move(result->edit));
+            // Kept as the ordinary steps it is made of: at another zoom it would plan others.
+            for (const CaricatureStep& s : result->steps)
+                RecordStep(*doc_, Tool(s.tool), s.call(zoom));
             doc_->backup();
             window_->showPictureMessage(result->faces == 1 ? tr("1 face changed.")
                                                            : tr("%1 faces changed.").arg(result->faces));

@@ -39,6 +39,10 @@ struct Menu {
 const Menu& FileMenu()
 {
     static const Menu m{QT_TRANSLATE_NOOP("pf::MainWindow", "File"), "File1", {MenuItem{Command::Open, QT_TRANSLATE_NOOP("pf::MainWindow", "Open"), "Open1"}, MenuItem{Command::Save, QT_TRANSLATE_NOOP("pf::MainWindow", "Save"), "Save1"},
+                                          std::nullopt,
+                                          MenuItem{Command::SaveSteps, QT_TRANSLATE_NOOP("pf::MainWindow", "Save steps…"), "SaveSteps1"},
+                                          MenuItem{Command::ApplySteps, QT_TRANSLATE_NOOP("pf::MainWindow", "Apply steps to pictures…"), "ApplySteps1"},
+                                          std::nullopt,
                                           MenuItem{Command::Exit, QT_TRANSLATE_NOOP("pf::MainWindow", "Exit"), "Exit1"}}};
     return m;
 }

@@ -4,6 +4,7 @@
 #include "files/decoder/pasted.h"
 #include "files/formats.h"
 #include "picture/picture.h"
+#include "tools/tool_table.h"
 #include "ui/jobs.h"
 #include "ui/main/main_window.h"
 
@@ -51,7 +52,11 @@ void SelectionCommands::cropNow()
         return;
     }
     window_->setCopyAvailable(false);
-    doc_->startOver(part);   // one step: its undo brings back the picture and this selection
+    // The step: the part of the selection inside the picture.
+    const Selection& s = doc_->selection;
+    const QRect taken = QRect(QPoint(s.left() - 1, s.top() - 1), QPoint(s.right() - 1, s.bottom() - 1)) & doc_->picture().rect();
+    const int args[] = {taken.x(), taken.y(), taken.width(), taken.height()};
+    doc_->startOver(part, {CommandStepText(CommandId::Crop, args)});   // one step: its undo brings back the picture and this selection
     doc_->selection.clear();
     doc_->selection.setOn(false);
     emit pictureTaken();
@@ -94,7 +99,8 @@ void SelectionCommands::pasteNow()
         return;
     }
     window_->setCopyAvailable(false);
-    doc_->startOver(pasted);   // one step, undone like any other
+    // One step, undone like any other; no step of pullface-cli can say it.
+    doc_->startOver(pasted, {QT_TRANSLATE_NOOP("pf::StepsCommands", "a paste from the clipboard"), false});
     doc_->selection.clear();
     doc_->selection.setOn(false);
     emit pictureTaken();

@@ -267,7 +267,7 @@ void ToolsPanel::pageEntered(int index)
                 *edges = d.edgeMap;
             });
         };
-        job.done = [this, edges] { doc_->edgeMap = std::move(*edges); };
+        job.done = [this, edges] { doc_->setEdgeMap(std::move(*edges)); };
         jobs_->start(std::move(job));
     });
     const PageRow& entered = Page(page);
