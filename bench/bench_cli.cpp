@@ -1,7 +1,7 @@
 // A warp step as pullface-cli runs it (its step runner: reading the words, the warp in place on
 // the square it changes) against the bare warp writing the same square, radius 500 at the centre
 // of the 24-megapixel photo. The step should cost what the warp costs.
-#include "cli/steps.h"
+#include "batch/steps.h"
 #include "editor/document.h"
 #include "picture/picture.h"
 #include "warps/warps.h"
@@ -31,8 +31,8 @@ void BM_CliStep(benchmark::State& state)
     doc.replace(Large().copy());   // the batch tool's own, unshared
     const std::string X = std::to_string(Large().width() / 2), Y = std::to_string(Large().height() / 2);
     for (auto _ : state) {
-        pf::cli::Args args({X, Y, std::to_string(kRadius)});
-        pf::cli::RunStep("expand", args, doc, 100);
+        pf::batch::Args args({X, Y, std::to_string(kRadius)});
+        pf::batch::RunStep("expand", args, doc, 100);
         benchmark::ClobberMemory();
     }
 }

@@ -11,7 +11,7 @@ namespace pf {
 class Document;
 }
 
-namespace pf::cli {
+namespace pf::batch {
 
 // A bad word on the command line; the message names the step and the argument.
 struct UsageError : std::runtime_error {
@@ -24,6 +24,9 @@ public:
     explicit Args(std::vector<std::string> words) : a_(std::move(words)) {}
     bool done() const { return i_ >= a_.size(); }
     std::string next(const std::string& what);
+    // Where the reading is, and the words from an earlier place up to there.
+    size_t position() const { return i_; }
+    std::vector<std::string> wordsFrom(size_t from) const;
     // An optional number: taken only when the next word is a number.
     bool nextIsNumber() const { return !done() && IsNumber(a_[i_]); }
     static bool IsNumber(const std::string& s);
@@ -48,7 +51,29 @@ private:
 void RunStep(const std::string& step, Args& args, Document& doc, double zoom,
              std::vector<std::string>* printed = nullptr);
 
+// One step's words: its name, then its arguments ("expand", "300", "200", "50").
+using Step = std::vector<std::string>;
+
+// The step that sets the zoom for the steps after it: "zoom P".
+inline constexpr const char* kZoomStep = "zoom";
+
+// A zoom percentage as given (`what` names it in the error): a number from 1 to 6400.
+double ZoomValue(const std::string& what, const std::string& text);
+// The zoom as a zoom step writes it: the shortest text that reads back as the same number.
+std::string ZoomText(double zoom);
+
+// Reads one step, its name and the arguments after it, from `args` and checks it as RunStep
+// would, without a picture: name, argument count and ranges. A zoom step sets `zoom`. Returns the
+// step's words. Throws UsageError.
+Step ReadStep(Args& args, double& zoom);
+
+// Runs the steps, checked by ReadStep, on the document one after another, from the zoom `zoom`.
+// With `printed`, adds each step applied in pullface-cli's syntax (see RunStep), and a zoom step
+// before the first when the zoom is not 100 and wherever the zoom changes: the lines printed
+// are a steps file that gives the same picture.
+void RunSteps(const std::vector<Step>& steps, Document& doc, double zoom, std::vector<std::string>* printed = nullptr);
+
 // The usage text, with every step of the table of tools.
 std::string Usage();
 
-}  // namespace pf::cli
+}  // namespace pf::batch

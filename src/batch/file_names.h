@@ -7,7 +7,7 @@
 #include <QString>
 #include <string>
 
-namespace pf::cli {
+namespace pf::batch {
 
 // The name for messages (bytes that aren't text shown as replacement characters).
 QString ShownName(const std::string& name);
@@ -19,4 +19,4 @@ QImage LoadPictureNamed(const std::string& name);
 // renamed into place: an error leaves any earlier file of that name untouched.
 void WriteFileNamed(const QByteArray& bytes, const std::string& name);
 
-}  // namespace pf::cli
+}  // namespace pf::batch

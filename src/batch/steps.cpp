@@ -1,4 +1,4 @@
-#include "cli/steps.h"
+#include "batch/steps.h"
 
 #include "editor/document.h"
 #include "face/caricature.h"
@@ -12,9 +12,11 @@
 #include <QPoint>
 #include <QString>
 #include <array>
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 
-namespace pf::cli {
+namespace pf::batch {
 
 std::string Args::next(const std::string& what)
 {
@@ -195,13 +197,20 @@ int ParamValue(const std::string& step, const ParamRow& p, long long v)
     return int(v);
 }
 
+// A tool's step as read: the call it makes and the slider values given or taken.
+struct ToolStep {
+    ToolCall call;
+    std::array<int, kToolParams> given{};
+};
+
 // A tool's step: its pointer arguments, then its parameters, each optional in order; a
 // parameter that follows another (the depth after the radius) takes the position its slider
 // would take for the value given before it.
-void RunToolStep(const ToolRow& t, Args& args, Document& doc, double zoom, std::vector<std::string>* printed)
+ToolStep ReadToolStep(const ToolRow& t, Args& args, double zoom)
 {
     const std::string step = t.cliName;
-    ToolCall call;
+    ToolStep s;
+    ToolCall& call = s.call;
     switch (t.pointer) {
     case PointerProtocol::Click:
     case PointerProtocol::Paint: {
@@ -218,7 +227,6 @@ void RunToolStep(const ToolRow& t, Args& args, Document& doc, double zoom, std::
     }
     case PointerProtocol::Command: break;
     }
-    std::array<int, kToolParams> given{};
     bool reading = true, anyGiven = false;   // a later parameter can only be given after the one before
     for (size_t i = 0; i < t.params.size(); ++i) {
         if (!t.params[i])
@@ -231,20 +239,26 @@ void RunToolStep(const ToolRow& t, Args& args, Document& doc, double zoom, std::
         } else {
             reading = false;
             if (p.follows && anyGiven)
-                v = p.followPosition(given[0]);
+                v = p.followPosition(s.given[0]);
         }
-        given[i] = v;
+        s.given[i] = v;
         call.values[i] = WorkingValue(p, v, zoom);
         if (call.values[i] > kMaxWarpRadius)
             throw UsageError(step + ": the " + std::string(p.cliName) + " " + std::to_string(v) + " is too large at "
                              + QString::number(zoom).toStdString() + " % zoom");
     }
+    return s;
+}
+
+void ApplyToolStep(const ToolRow& t, const ToolStep& s, Document& doc, std::vector<std::string>* printed)
+{
+    const ToolCall& call = s.call;
     if (t.page == ToolPage::Sketch && t.pointer == PointerProtocol::Command)
         EnterPage(doc, t.page);
     WarpProgress progress;
     t.apply(doc, call, progress, {});
     if (printed) {
-        std::string text = step;
+        std::string text = t.cliName;
         const auto add = [&](int v) { text += " " + std::to_string(v); };
         if (t.pointer != PointerProtocol::Command) {
             add(call.at.x());
@@ -256,24 +270,42 @@ void RunToolStep(const ToolRow& t, Args& args, Document& doc, double zoom, std::
         }
         for (size_t i = 0; i < t.params.size(); ++i)
             if (t.params[i])
-                add(given[i]);
+                add(s.given[i]);
         printed->push_back(text);
     }
 }
 
+// A whole-picture command's step as read: its arguments and its option.
+struct CommandStep {
+    std::array<int, 4> v{};
+    int option = 0;
+};
+
 // A whole-picture command's step: its arguments, then its option, each read as its row says.
-void RunCommandStep(const CommandRow& c, Args& args, Document& doc, double zoom, std::vector<std::string>* printed)
+// What can be checked without the picture is checked here.
+CommandStep ReadCommandStep(const CommandRow& c, Args& args)
 {
     const std::string step = c.cliName;
-    std::array<int, 4> v{};
+    CommandStep s;
     for (int i = 0; i < c.argCount; ++i)
-        v[size_t(i)] = c.args[size_t(i)].coordinate ? args.coordinate(step, c.args[size_t(i)].word)
-                                                    : args.positive(step, c.args[size_t(i)].word);
-    int option = c.option ? Param(*c.option).def : 0;
+        s.v[size_t(i)] = c.args[size_t(i)].coordinate ? args.coordinate(step, c.args[size_t(i)].word)
+                                                      : args.positive(step, c.args[size_t(i)].word);
+    s.option = c.option ? Param(*c.option).def : 0;
     if (c.option && args.nextIsNumber()) {
         const ParamRow& p = Param(*c.option);
-        option = ParamValue(step, p, args.number(step, p.cliName));
+        s.option = ParamValue(step, p, args.number(step, p.cliName));
     }
+    if (c.id == CommandId::Resize && !pf::PictureSizeAllowed(s.v[0], s.v[1]))
+        throw UsageError("resize: " + std::to_string(s.v[0]) + " x " + std::to_string(s.v[1])
+                         + " is beyond 32767 pixels a side or 256 megapixels");
+    return s;
+}
+
+void ApplyCommandStep(const CommandRow& c, const CommandStep& s, Document& doc, double zoom,
+                      std::vector<std::string>* printed)
+{
+    const std::string step = c.cliName;
+    const std::array<int, 4>& v = s.v;
     std::string text = step;
     for (int i = 0; i < c.argCount; ++i)
         text += " " + std::to_string(v[size_t(i)]);
@@ -287,25 +319,18 @@ void RunCommandStep(const CommandRow& c, Args& args, Document& doc, double zoom,
         doc.replace(part);
         break;
     }
-    case CommandId::Resize: {
-        const int W = v[0], H = v[1];
-        if (!pf::PictureSizeAllowed(W, H))
-            throw UsageError("resize: " + std::to_string(W) + " x " + std::to_string(H)
-                             + " is beyond 32767 pixels a side or 256 megapixels");
-        doc.replace(pf::ZoomInOut(doc.picture(), W, H));
-        break;
-    }
+    case CommandId::Resize: doc.replace(pf::ZoomInOut(doc.picture(), v[0], v[1])); break;
     case CommandId::Caricature: {
         // The faces' steps, applied as clicks would apply them; printed as those steps.
         const std::vector<Face> faces = FindFaces(doc.picture());
         if (faces.empty())
             throw UsageError("caricature: no face was found in the picture (faces must be frontal, whole and not too small)");
-        const std::vector<CaricatureStep> steps = PlanCaricature(faces, option, zoom);
+        const std::vector<CaricatureStep> steps = PlanCaricature(faces, s.option, zoom);
         WarpProgress progress;
         ApplyCaricatureSteps(doc, steps, zoom, progress);
         if (printed)
-            for (const CaricatureStep& s : steps)
-                printed->push_back(s.cliText());
+            for (const CaricatureStep& cs : steps)
+                printed->push_back(cs.cliText());
         return;
     }
     }
@@ -313,19 +338,88 @@ void RunCommandStep(const CommandRow& c, Args& args, Document& doc, double zoom,
         printed->push_back(text);
 }
 
+[[noreturn]] void UnknownStep(const std::string& step)
+{
+    if (step.size() > 1 && step[0] == '-')
+        throw UsageError("unknown option '" + step + "' (see --help)");
+    throw UsageError("unknown step '" + step + "' (see --help)");
+}
+
 }  // namespace
 
 void RunStep(const std::string& step, Args& args, Document& doc, double zoom, std::vector<std::string>* printed)
 {
     if (const ToolRow* t = ToolByCliName(step)) {
-        RunToolStep(*t, args, doc, zoom, printed);
+        ApplyToolStep(*t, ReadToolStep(*t, args, zoom), doc, printed);
     } else if (const CommandRow* c = CommandByCliName(step)) {
-        RunCommandStep(*c, args, doc, zoom, printed);
-    } else if (step.size() > 1 && step[0] == '-') {
-        throw UsageError("unknown option '" + step + "' (see --help)");
+        ApplyCommandStep(*c, ReadCommandStep(*c, args), doc, zoom, printed);
     } else {
-        throw UsageError("unknown step '" + step + "' (see --help)");
+        UnknownStep(step);
     }
 }
 
-}  // namespace pf::cli
+std::vector<std::string> Args::wordsFrom(size_t from) const
+{
+    return std::vector<std::string>(a_.begin() + std::ptrdiff_t(std::min(from, i_)), a_.begin() + std::ptrdiff_t(i_));
+}
+
+double ZoomValue(const std::string& what, const std::string& z)
+{
+    double zoom = 0;
+    try {
+        size_t used = 0;
+        zoom = std::stod(z, &used);
+        if (used != z.size())
+            throw std::invalid_argument(z);
+    } catch (const std::exception&) {
+        throw UsageError(what + ": '" + z + "' is not a number");
+    }
+    if (!(zoom >= 1 && zoom <= 6400))
+        throw UsageError(what + ": " + z + " is outside 1 to 6400 percent");
+    return zoom;
+}
+
+std::string ZoomText(double zoom)
+{
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, zoom);
+    return ec == std::errc() ? std::string(buf, end) : std::to_string(zoom);
+}
+
+Step ReadStep(Args& args, double& zoom)
+{
+    const size_t from = args.position();
+    const std::string step = args.next("a step");
+    if (step == kZoomStep) {
+        zoom = ZoomValue(step, args.next("the zoom percentage for zoom"));
+    } else if (const ToolRow* t = ToolByCliName(step)) {
+        ReadToolStep(*t, args, zoom);
+    } else if (const CommandRow* c = CommandByCliName(step)) {
+        ReadCommandStep(*c, args);
+    } else {
+        UnknownStep(step);
+    }
+    return args.wordsFrom(from);
+}
+
+void RunSteps(const std::vector<Step>& steps, Document& doc, double zoom, std::vector<std::string>* printed)
+{
+    double printedZoom = 100;
+    for (const Step& words : steps) {
+        Args args(words);
+        const std::string step = args.next("a step");
+        if (step == kZoomStep) {
+            zoom = ZoomValue(step, args.next("the zoom percentage for zoom"));
+            continue;
+        }
+        if (printed && zoom != printedZoom) {
+            printed->push_back(std::string(kZoomStep) + " " + ZoomText(zoom));
+            printedZoom = zoom;
+        }
+        RunStep(step, args, doc, zoom, printed);
+        if (!args.done())
+            throw UsageError(step + ": one argument too many, '" + args.next("") + "'");
+    }
+}
+
+}  // namespace pf::batch

@@ -1,4 +1,4 @@
-#include "cli/file_names.h"
+#include "batch/file_names.h"
 
 #include "files/decoder/decoder_process.h"
 #include "files/formats.h"
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace pf::cli {
+namespace pf::batch {
 
 namespace {
 
@@ -69,4 +69,4 @@ void WriteFileNamed(const QByteArray& bytes, const std::string& name)
     }
 }
 
-}  // namespace pf::cli
+}  // namespace pf::batch
