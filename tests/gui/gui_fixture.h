@@ -6,6 +6,7 @@
 #include "picture/picture.h"
 #include "tools/tool_settings.h"
 #include "ui/about/about.h"
+#include "ui/batch/batch_dialog.h"
 #include "ui/root/editor_windows.h"
 #include "ui/image_size/picture_size_dialog.h"
 #include "ui/jobs.h"
@@ -16,6 +17,7 @@
 #include "ui/main/main_window.h"
 #include "ui/main/print_mail_commands.h"
 #include "ui/main/selection_commands.h"
+#include "ui/main/steps_commands.h"
 #include "ui/main/view_commands.h"
 #include "ui/messages.h"
 #include "ui/tools/tools_panel.h"
@@ -75,6 +77,8 @@ protected:
         editCommands = e.editCommands;
         selectionCommands = e.selectionCommands;
         printMailCommands = e.printMailCommands;
+        stepsCommands = e.stepsCommands;
+        batchDialog = e.batchDialog;
         jobStatus = e.jobStatus;
         workArea = e.workArea;
         toolsPanel = e.toolsPanel;
@@ -111,6 +115,8 @@ protected:
     pf::EditCommands* editCommands = nullptr;
     pf::SelectionCommands* selectionCommands = nullptr;
     pf::PrintMailCommands* printMailCommands = nullptr;
+    pf::StepsCommands* stepsCommands = nullptr;
+    pf::BatchDialog* batchDialog = nullptr;
     pf::JobStatus* jobStatus = nullptr;
     pf::WorkArea* workArea = nullptr;
     pf::ToolsPanel* toolsPanel = nullptr;

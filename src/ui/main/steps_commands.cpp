@@ -1,5 +1,6 @@
 #include "ui/main/steps_commands.h"
 
+#include "batch/steps_file.h"
 #include "editor/document.h"
 #include "ui/dialogs.h"
 #include "ui/jobs.h"
@@ -78,9 +79,7 @@ bool StepsCommands::writeSteps(const QString& fileName)
     // The first line names the picture the steps start from (a name on one line).
     QString name = doc_->fileName.isEmpty() ? tr("the built-in picture") : QFileInfo(doc_->fileName).fileName();
     name.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-    QByteArray text = "# " + tr("Steps made in Pullface from %1").arg(name).toUtf8() + '\n';
-    for (const std::string& line : lines)
-        text += QByteArray::fromStdString(line) + '\n';
+    const QByteArray text = QByteArray::fromStdString(batch::StepsFileText(lines, tr("Steps made in Pullface from %1").arg(name).toStdString()));
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
         ShowMessage(tr("The steps could not be written to \"%1\": %2").arg(QFileInfo(fileName).fileName(), file.errorString()),

@@ -5,6 +5,7 @@
 #include "picture/picture.h"
 #include "tools/tool_settings.h"
 #include "ui/about/about.h"
+#include "ui/batch/batch_dialog.h"
 #include "ui/image_size/picture_size_dialog.h"
 #include "ui/jobs.h"
 #include "ui/language.h"
@@ -14,6 +15,7 @@
 #include "ui/main/main_window.h"
 #include "ui/main/print_mail_commands.h"
 #include "ui/main/selection_commands.h"
+#include "ui/main/steps_commands.h"
 #include "ui/main/view_commands.h"
 #include "ui/messages.h"
 #include "ui/settings.h"
@@ -116,6 +118,14 @@ Editor& CreateForms()
     e.editCommands = new EditCommands(doc, e.jobs, main);
     e.selectionCommands = new SelectionCommands(doc, e.jobs, main);
     e.printMailCommands = new PrintMailCommands(doc, e.jobs, main);
+    e.stepsCommands = new StepsCommands(doc, e.jobs, main);
+    // Apply steps to pictures: its own window, offering the steps done to the picture here.
+    e.batchDialog = new BatchDialog([doc](QString* problem) { return StepsCommands::PictureSteps(*doc, problem); });
+    main->bind(Command::ApplySteps, [batch = e.batchDialog] {
+        batch->show();
+        batch->raise();
+        batch->activateWindow();
+    });
     // The commands that other windows carry out.
     main->bind(Command::About, [about = e.aboutBox] {
         about->show();
@@ -286,6 +296,7 @@ void DestroyForms()
     delete e.jobs;
     e.jobs = nullptr;
     e.document->releaseHistory();
+    delete e.batchDialog;   // a batch under way is cancelled and waited for
     delete e.sizeDialog;
     delete e.aboutBox;
     delete e.toolsPanel;

@@ -24,6 +24,8 @@ class WorkArea;
 class ToolsPanel;
 class AboutBox;
 class PictureSizeDialog;
+class StepsCommands;
+class BatchDialog;
 struct ProgressDisplay;
 
 // The application object. An exception escaping any handler is shown in a message box with its
@@ -46,11 +48,13 @@ struct Editor {
     EditCommands* editCommands = nullptr;           // undo, redo, restore, caricature
     SelectionCommands* selectionCommands = nullptr;   // select mode, crop, copy, paste
     PrintMailCommands* printMailCommands = nullptr;  // print, mail, web pages
+    StepsCommands* stepsCommands = nullptr;          // save steps
     JobStatus* jobStatus = nullptr;          // the long work on the status bar
     WorkArea* workArea = nullptr;  // the picture window
     ToolsPanel* toolsPanel = nullptr;          // the tools panel
     AboutBox* aboutBox = nullptr;
     PictureSizeDialog* sizeDialog = nullptr;
+    BatchDialog* batchDialog = nullptr;   // apply steps to pictures
     Recovery* recovery = nullptr;     // keeps unsaved work on disk
     std::unique_ptr<ProgressDisplay> progress;
 };
