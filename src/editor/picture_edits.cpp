@@ -15,7 +15,7 @@ QImage ScratchCopy(const QImage& picture, const QRect& box)
 {
     if (box.isEmpty())
         return QImage();   // (QImage::copy of an empty rectangle would copy the whole picture)
-    static QImage scratch;
+    thread_local QImage scratch;   // one for each thread: pictures of a batch are warped side by side
     const qsizetype bpl = (qsizetype(box.width()) * 3 + 3) & ~qsizetype(3);
     if (scratch.isNull() || scratch.sizeInBytes() < bpl * box.height())
         scratch = AllocatePicture(std::max(box.width(), 1024), std::max(box.height(), 1024));

@@ -273,11 +273,12 @@ void BatchDialog::cancel()
 void BatchDialog::finishedOne(int index, bool ok, const QString&)
 {
     ++done_;
-    if (progress) {
-        progress->setValue(done_);
-        progress->setWindowTitle(tr("Apply steps to pictures: %1 of %2").arg(done_).arg(total_));
-    }
     emit fileFinished(index, ok);
+    if (progress) {
+        progress->setWindowTitle(tr("Apply steps to pictures: %1 of %2").arg(done_).arg(total_));
+        // Last: a window-modal progress dialog runs the events here, the batch's end among them.
+        progress->setValue(done_);
+    }
 }
 
 void BatchDialog::ended()
