@@ -69,6 +69,137 @@
     </message>
 </context>
 <context>
+    <name>pf::BatchDialog</name>
+    <message>
+        <source>Applying the steps to %1</source>
+        <translation>Applying the steps to %1</translation>
+    </message>
+    <message>
+        <source>Apply steps to pictures</source>
+        <translation>Apply steps to pictures</translation>
+    </message>
+    <message>
+        <source>Steps</source>
+        <translation>Steps</translation>
+    </message>
+    <message>
+        <source>What I did to this picture</source>
+        <translation>What I did to this picture</translation>
+    </message>
+    <message>
+        <source>A steps file:</source>
+        <translation>A steps file:</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Choose…</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>Add pictures…</source>
+        <translation>Add pictures…</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>Each picture&apos;s own type (PNG when it can&apos;t be written)</source>
+        <translation>Each picture&apos;s own type (PNG when it can&apos;t be written)</translation>
+    </message>
+    <message>
+        <source>Replace files that are already there</source>
+        <translation>Replace files that are already there</translation>
+    </message>
+    <message>
+        <source>Folder:</source>
+        <translation>Folder:</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Steps files (*.txt);;All files (*)</source>
+        <translation>Steps files (*.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>All pictures (*.jpg *.jpeg *.bmp *.wmf *.emf *.gif *.png *.ico);;All files (*)</source>
+        <translation>All pictures (*.jpg *.jpeg *.bmp *.wmf *.emf *.gif *.png *.ico);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Nothing was started.</source>
+        <translation>Nothing was started.</translation>
+    </message>
+    <message>
+        <source>Choose the steps file, or the steps done to this picture.</source>
+        <translation>Choose the steps file, or the steps done to this picture.</translation>
+    </message>
+    <message>
+        <source>The steps file can&apos;t be used: %1</source>
+        <translation>The steps file can&apos;t be used: %1</translation>
+    </message>
+    <message>
+        <source>Add the pictures to apply the steps to.</source>
+        <translation>Add the pictures to apply the steps to.</translation>
+    </message>
+    <message>
+        <source>Choose the folder the results go to.</source>
+        <translation>Choose the folder the results go to.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; can&apos;t be made.</source>
+        <translation>The folder &quot;%1&quot; can&apos;t be made.</translation>
+    </message>
+    <message>
+        <source>Applying the steps…</source>
+        <translation>Applying the steps…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Cancelling: the pictures under way are finished, no other is started…</source>
+        <translation>Cancelling: the pictures under way are finished, no other is started…</translation>
+    </message>
+    <message>
+        <source>Apply steps to pictures: %1 of %2</source>
+        <translation>Apply steps to pictures: %1 of %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pictures written to %3.</source>
+        <translation>%1 of %2 pictures written to %3.</translation>
+    </message>
+    <message>
+        <source>Cancelled: %1 not started.</source>
+        <translation>Cancelled: %1 not started.</translation>
+    </message>
+    <message>
+        <source>%1 failed:</source>
+        <translation>%1 failed:</translation>
+    </message>
+    <message>
+        <source>and %1 more.</source>
+        <translation>and %1 more.</translation>
+    </message>
+</context>
+<context>
     <name>pf::Dialogs</name>
     <message>
         <source>JPEG quality (1 to 100):</source>
@@ -1202,6 +1333,14 @@
         <source>Closing once the work under way is done...</source>
         <translation>Closing once the work under way is done...</translation>
     </message>
+    <message>
+        <source>Save steps…</source>
+        <translation>Save steps…</translation>
+    </message>
+    <message>
+        <source>Apply steps to pictures…</source>
+        <translation>Apply steps to pictures…</translation>
+    </message>
 </context>
 <context>
     <name>pf::PictureSizeDialog</name>
@@ -1333,6 +1472,49 @@
     <message>
         <source>Nothing to paste: the clipboard holds no picture.</source>
         <translation>Nothing to paste: the clipboard holds no picture.</translation>
+    </message>
+</context>
+<context>
+    <name>pf::StepsCommands</name>
+    <message>
+        <source>a paste from the clipboard</source>
+        <translation>a paste from the clipboard</translation>
+    </message>
+    <message>
+        <source>Step %1 of %2 (%3) can&apos;t be written as a step of pullface-cli.</source>
+        <translation>Step %1 of %2 (%3) can&apos;t be written as a step of pullface-cli.</translation>
+    </message>
+    <message>
+        <source>No steps were saved.</source>
+        <translation>No steps were saved.</translation>
+    </message>
+    <message>
+        <source>steps</source>
+        <translation>steps</translation>
+    </message>
+    <message>
+        <source>Steps files (*.txt);;All files (*)</source>
+        <translation>Steps files (*.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
+        <translation>&quot;%1&quot; already exists. Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>the built-in picture</source>
+        <translation>the built-in picture</translation>
+    </message>
+    <message>
+        <source>Steps made in Pullface from %1</source>
+        <translation>Steps made in Pullface from %1</translation>
+    </message>
+    <message>
+        <source>The steps could not be written to &quot;%1&quot;: %2</source>
+        <translation>The steps could not be written to &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Steps saved to %1 (%2 in all).</source>
+        <translation>Steps saved to %1 (%2 in all).</translation>
     </message>
 </context>
 <context>

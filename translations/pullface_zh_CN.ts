@@ -69,6 +69,137 @@
     </message>
 </context>
 <context>
+    <name>pf::BatchDialog</name>
+    <message>
+        <source>Applying the steps to %1</source>
+        <translation>正在将步骤应用到 %1</translation>
+    </message>
+    <message>
+        <source>Apply steps to pictures</source>
+        <translation>将步骤应用到图片</translation>
+    </message>
+    <message>
+        <source>Steps</source>
+        <translation>步骤</translation>
+    </message>
+    <message>
+        <source>What I did to this picture</source>
+        <translation>我对这张图片所做的</translation>
+    </message>
+    <message>
+        <source>A steps file:</source>
+        <translation>步骤文件：</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>选择…</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>图片</translation>
+    </message>
+    <message>
+        <source>Add pictures…</source>
+        <translation>添加图片…</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>Each picture&apos;s own type (PNG when it can&apos;t be written)</source>
+        <translation>每张图片原来的类型（无法写入时为 PNG）</translation>
+    </message>
+    <message>
+        <source>Replace files that are already there</source>
+        <translation>替换已有的文件</translation>
+    </message>
+    <message>
+        <source>Folder:</source>
+        <translation>文件夹：</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>类型：</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Steps files (*.txt);;All files (*)</source>
+        <translation>步骤文件 (*.txt);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>All pictures (*.jpg *.jpeg *.bmp *.wmf *.emf *.gif *.png *.ico);;All files (*)</source>
+        <translation>所有图片 (*.jpg *.jpeg *.bmp *.wmf *.emf *.gif *.png *.ico);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Nothing was started.</source>
+        <translation>没有开始任何处理。</translation>
+    </message>
+    <message>
+        <source>Choose the steps file, or the steps done to this picture.</source>
+        <translation>请选择步骤文件，或对这张图片所做的步骤。</translation>
+    </message>
+    <message>
+        <source>The steps file can&apos;t be used: %1</source>
+        <translation>无法使用该步骤文件：%1</translation>
+    </message>
+    <message>
+        <source>Add the pictures to apply the steps to.</source>
+        <translation>请添加要应用步骤的图片。</translation>
+    </message>
+    <message>
+        <source>Choose the folder the results go to.</source>
+        <translation>请选择保存结果的文件夹。</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; can&apos;t be made.</source>
+        <translation>无法创建文件夹“%1”。</translation>
+    </message>
+    <message>
+        <source>Applying the steps…</source>
+        <translation>正在应用步骤…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Cancelling: the pictures under way are finished, no other is started…</source>
+        <translation>正在取消：处理中的图片会完成，其余的不再开始…</translation>
+    </message>
+    <message>
+        <source>Apply steps to pictures: %1 of %2</source>
+        <translation>将步骤应用到图片：%1 / %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pictures written to %3.</source>
+        <translation>已将 %2 张图片中的 %1 张写入 %3。</translation>
+    </message>
+    <message>
+        <source>Cancelled: %1 not started.</source>
+        <translation>已取消：%1 张未开始。</translation>
+    </message>
+    <message>
+        <source>%1 failed:</source>
+        <translation>%1 张失败：</translation>
+    </message>
+    <message>
+        <source>and %1 more.</source>
+        <translation>另有 %1 张。</translation>
+    </message>
+</context>
+<context>
     <name>pf::Dialogs</name>
     <message>
         <source>JPEG quality (1 to 100):</source>
@@ -1202,6 +1333,14 @@
         <source>Closing once the work under way is done...</source>
         <translation>正在进行的工作完成后关闭……</translation>
     </message>
+    <message>
+        <source>Save steps…</source>
+        <translation>保存步骤…</translation>
+    </message>
+    <message>
+        <source>Apply steps to pictures…</source>
+        <translation>将步骤应用到图片…</translation>
+    </message>
 </context>
 <context>
     <name>pf::PictureSizeDialog</name>
@@ -1333,6 +1472,49 @@
     <message>
         <source>Nothing to paste: the clipboard holds no picture.</source>
         <translation>没有可粘贴的内容：剪贴板中没有图片。</translation>
+    </message>
+</context>
+<context>
+    <name>pf::StepsCommands</name>
+    <message>
+        <source>a paste from the clipboard</source>
+        <translation>从剪贴板粘贴</translation>
+    </message>
+    <message>
+        <source>Step %1 of %2 (%3) can&apos;t be written as a step of pullface-cli.</source>
+        <translation>第 %1 步（共 %2 步，%3）无法写成 pullface-cli 的步骤。</translation>
+    </message>
+    <message>
+        <source>No steps were saved.</source>
+        <translation>没有保存任何步骤。</translation>
+    </message>
+    <message>
+        <source>steps</source>
+        <translation>步骤</translation>
+    </message>
+    <message>
+        <source>Steps files (*.txt);;All files (*)</source>
+        <translation>步骤文件 (*.txt);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
+        <translation>“%1”已存在。要替换它吗？</translation>
+    </message>
+    <message>
+        <source>the built-in picture</source>
+        <translation>内置图片</translation>
+    </message>
+    <message>
+        <source>Steps made in Pullface from %1</source>
+        <translation>在 Pullface 中对 %1 所做的步骤</translation>
+    </message>
+    <message>
+        <source>The steps could not be written to &quot;%1&quot;: %2</source>
+        <translation>无法将步骤写入“%1”：%2</translation>
+    </message>
+    <message>
+        <source>Steps saved to %1 (%2 in all).</source>
+        <translation>步骤已保存到 %1（共 %2 步）。</translation>
     </message>
 </context>
 <context>

@@ -86,7 +86,7 @@ bool StepsCommands::writeSteps(const QString& fileName)
                     QStringLiteral("Pullface"), QMessageBox::Warning);
         return false;
     }
-    window_->showPictureMessage(tr("%n step(s) saved to %1.", nullptr, int(doc_->steps().size())).arg(QFileInfo(fileName).fileName()), 5000);
+    window_->showPictureMessage(tr("Steps saved to %1 (%2 in all).").arg(QFileInfo(fileName).fileName()).arg(doc_->steps().size()), 5000);
     return true;
 }
 
