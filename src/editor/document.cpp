@@ -35,6 +35,7 @@ void Document::open(const QImage& picture)
 {
     put(picture);
     reset();
+    openedFileName.clear();
     openedNumber_ = savedNumber_ = current();
     edgeMap = QImage();
     edgeTrailKnown_ = false;

@@ -67,6 +67,7 @@ public:
     // The picture as last opened, Restore's target, built from the tiles the history keeps.
     QImage openedPicture() const;
     QString fileName;         // the file last opened or saved ("" for the built-in picture)
+    QString openedFileName;   // the file the picture as opened came from ("" for none: set after open())
 
     // ---- Unsaved changes ----
     // Whether the picture differs from the one last opened or saved. Undoing back to that picture

@@ -64,6 +64,7 @@ void FileCommands::load(const QString& fileName)
     job.done = [this, fileName, loaded] {
         doc_->open(*loaded);
         *loaded = QImage();
+        doc_->openedFileName = fileName;
         setFileName(fileName);
         emit pictureOpened();
     };

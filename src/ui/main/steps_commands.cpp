@@ -48,7 +48,7 @@ void StepsCommands::saveSteps()
                         QMessageBox::Warning);
             return;
         }
-        const QString& picture = doc_->fileName;
+        const QString& picture = doc_->openedFileName;
         const QString suggested = picture.isEmpty()
                                       ? QDir(FileCommands::RememberedFolder()).filePath(tr("steps") + ".txt")
                                       : QFileInfo(picture).dir().filePath(QFileInfo(picture).completeBaseName() + ".steps.txt");
@@ -77,7 +77,7 @@ bool StepsCommands::writeSteps(const QString& fileName)
         return false;
     }
     // The first line names the picture the steps start from (a name on one line).
-    QString name = doc_->fileName.isEmpty() ? tr("the built-in picture") : QFileInfo(doc_->fileName).fileName();
+    QString name = doc_->openedFileName.isEmpty() ? tr("the built-in picture") : QFileInfo(doc_->openedFileName).fileName();
     name.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
     const QByteArray text = QByteArray::fromStdString(batch::StepsFileText(lines, tr("Steps made in Pullface from %1").arg(name).toStdString()));
     QSaveFile file(fileName);
