@@ -33,6 +33,7 @@ struct Options {
     bool batch = false;        // --out-dir given
     std::string outDir, type;  // --out-dir, --type
     bool overwrite = false;
+    bool ended = false;        // "--" ended the options
 };
 
 // Reads the options, up to the first word that is none (returned: the first INPUT); "--" ends
@@ -42,8 +43,10 @@ std::string ReadOptions(Args& args, Options& o)
     const char* const input = "INPUT (see --help)";
     for (;;) {
         const std::string word = args.next(input);
-        if (word == "--")
+        if (word == "--") {
+            o.ended = true;
             return args.next(input);
+        }
         if (word == "--print-steps") {
             o.printSteps = true;
         } else if (word == "--overwrite") {
@@ -186,8 +189,11 @@ int RunMany(Args& args, const Options& o, const std::string& first)
     if (o.printSteps)
         throw UsageError("--print-steps is for one picture, not with --out-dir");
     std::vector<std::string> inputs{first};
-    while (!args.done())
+    while (!args.done()) {
         inputs.push_back(args.next("INPUT"));
+        if (!o.ended && inputs.back().size() > 1 && inputs.back()[0] == '-')
+            throw UsageError("unknown option '" + inputs.back() + "' (options come before INPUT; see --help)");
+    }
     struct stat st {};
     if (::stat(o.outDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         throw UsageError("--out-dir: '" + pf::batch::ShownName(o.outDir).toStdString() + "' is not a folder");
