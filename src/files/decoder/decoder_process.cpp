@@ -100,8 +100,10 @@ struct Pool {
     std::vector<pid_t> dying;   // decoders killed after their answer, not yet collected
     ~Pool()
     {
+        // Decoders already killed are not waited for: at the program's end the system collects
+        // them, and their going (a large picture's memory) may take a while.
         Stop(warm);
-        Reap(dying, true);
+        Reap(dying, false);
     }
 };
 
@@ -377,12 +379,12 @@ Child TakeDecoder(const QString& shownName, PictureType type)
     return child.pid > 0 ? child : Spawn(shownName, type, ahead);
 }
 
-void StartNextDecoder(const QString& shownName, PictureType type)
+void StartNextDecoder(const QString& shownName, PictureType type, bool evenIfNotKeptWarm = false)
 {
     Pool& pool = ThePool();
     {
         std::lock_guard lock(pool.mutex);
-        if (!pool.keepWarm || pool.warm.pid > 0)
+        if ((!pool.keepWarm && !evenIfNotKeptWarm) || pool.warm.pid > 0)
             return;
     }
     Child next;
@@ -392,7 +394,7 @@ void StartNextDecoder(const QString& shownName, PictureType type)
         return;  // the next opening says so
     }
     std::lock_guard lock(pool.mutex);
-    if (pool.keepWarm && pool.warm.pid <= 0)
+    if ((pool.keepWarm || evenIfNotKeptWarm) && pool.warm.pid <= 0)
         std::swap(pool.warm, next);
     Stop(next);
 }
@@ -563,6 +565,8 @@ bool WaitForWarmDecoder(int milliseconds)
 }
 
 void StartWarmDecoder() { StartNextDecoder(QString(), PictureType::Unknown); }
+
+void StartOneDecoderAhead() { StartNextDecoder(QString(), PictureType::Unknown, true); }
 
 void StopWarmDecoder()
 {
