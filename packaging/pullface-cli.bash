@@ -1,9 +1,10 @@
 # bash completion for pullface-cli                                  -*- shell-script -*-
 #
-# Options before INPUT, picture files for INPUT and OUTPUT, then step names. The step names and the
-# file types are read from the program's own `--help`, so they are always those of the installed
-# program: the table of steps starts after the line "  step and arguments ..." and ends at the first
-# empty line; the types are in "Reads INPUT (...)" and "writes OUTPUT by its extension (...)".
+# Options before INPUT, picture files for INPUT and OUTPUT, then step names; with --out-dir, picture
+# files for every INPUT. The step names and the file types are read from the program's own `--help`,
+# so they are always those of the installed program: the table of steps starts after the line
+# "  step and arguments ..." and ends at the first empty line; the types are in "Reads INPUT (...)"
+# and "writes OUTPUT by its extension (...)".
 
 # The --help text of the program $1, asked once per program and shell.
 _pullface_cli_help()
@@ -35,13 +36,14 @@ _pullface_cli()
     _init_completion || return
 
     # Which argument the cursor is at: options end at INPUT or at "--".
-    local i word options=1 files=0
+    local i word options=1 files=0 batch=0
     for ((i = 1; i < cword; i++)); do
         word=${words[i]}
         if ((options)); then
             case $word in
             --) options=0; continue ;;
-            --zoom) ((i++)); continue ;;
+            --out-dir) batch=1; ((i++)); continue ;;
+            --zoom | --steps | --type) ((i++)); continue ;;
             -?*) continue ;;
             esac
             options=0
@@ -50,14 +52,24 @@ _pullface_cli()
     done
 
     if ((options)); then
-        [[ $prev == --zoom ]] && return  # a percentage
+        case $prev in
+        --zoom) return ;;  # a percentage
+        --steps) _filedir; return ;;
+        --out-dir) _filedir -d; return ;;
+        --type)
+            COMPREPLY=($(compgen -W "$(_pullface_cli_types "${words[0]}" 'writes OUTPUT by its extension' | tr '|' ' ')" -- "$cur"))
+            return
+            ;;
+        esac
         if [[ $cur == -* ]]; then
-            local offered='--zoom --print-steps --'
+            local offered='--zoom --steps --print-steps --out-dir --type --overwrite --'
             ((cword == 1)) && offered+=' --help --version'
             COMPREPLY=($(compgen -W "$offered" -- "$cur"))
             return
         fi
     fi
+    # A batch: every word is an INPUT.
+    ((batch)) && files=0
     case $files in
     0) _filedir "$(_pullface_cli_types "${words[0]}" 'Reads INPUT')" ;;
     1) _filedir "$(_pullface_cli_types "${words[0]}" 'writes OUTPUT by its extension')" ;;

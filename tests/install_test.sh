@@ -79,15 +79,23 @@ completions=$(cd "$dest/files" && ASAN_OPTIONS=detect_leaks=0 PATH="$dest/usr/bi
   complete_at pullface-cli --zoom 50 ""
   complete_at pullface-cli face.jpg ""
   complete_at pullface-cli -- f
+  complete_at pullface-cli --out-dir folder face.jpg ""
+  complete_at pullface-cli --steps steps.txt --ty
+  complete_at pullface-cli --out-dir folder --type ""
+  complete_at pullface-cli --out-dir ""
 ' completion "$dest/usr/share/bash-completion/completions/pullface-cli") || fail "the completion failed"
-expected="pullface-cli --|-- --help --print-steps --version --zoom 
+expected="pullface-cli --|-- --help --out-dir --overwrite --print-steps --steps --type --version --zoom 
 pullface-cli --zoom 50 --pr|--print-steps 
 pullface-cli in.jpg out.png twist-|twist-left twist-right 
 pullface-cli in.jpg out.png expand 10 10 cari|caricature 
 pullface-cli in.jpg out.png |$steps
 pullface-cli --zoom 50 |face.emf face.jpg folder 
 pullface-cli face.jpg |face.jpg folder 
-pullface-cli -- f|face.emf face.jpg folder "
+pullface-cli -- f|face.emf face.jpg folder 
+pullface-cli --out-dir folder face.jpg |face.emf face.jpg folder 
+pullface-cli --steps steps.txt --ty|--type 
+pullface-cli --out-dir folder --type |bmp jpg png wmf 
+pullface-cli --out-dir |folder "
 [[ $completions == "$expected" ]] || fail "pullface-cli's completion gave
 $completions
 expected

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <future>
 #include <set>
 #include <sys/stat.h>
 #include <thread>
@@ -60,18 +61,23 @@ std::string Refusal(const std::string& input, const std::string& output, bool ov
     return "'" + shown + "' exists: it is replaced only with --overwrite";
 }
 
-// One input, from its file to its output file; throws on any error.
-void RunOne(const std::string& input, const std::string& output, const BatchOptions& options)
+// Opens an input whose output may be written.
+QImage LoadInput(const std::string& input, const std::string& output, const BatchOptions& options)
 {
-    const SaveType* type = SaveTypeOfName(ShownName(output));
-    if (!type)
+    if (!SaveTypeOfName(ShownName(output)))
         throw UsageError("cannot write '" + ShownName(output).toStdString() + "'");
     if (const std::string no = Refusal(input, output, options.overwrite); !no.empty())
         throw UsageError(no);
+    return LoadPictureNamed(input);
+}
+
+// The steps on the opened input, and its output file written; throws on any error.
+void Finish(const std::string& input, const std::string& output, const BatchOptions& options, const QImage& picture)
+{
     Document doc;
-    doc.replace(LoadPictureNamed(input));
+    doc.replace(picture);
     RunSteps(options.steps, doc, options.zoom);
-    const QByteArray bytes = type->encode(doc.picture());
+    const QByteArray bytes = SaveTypeOfName(ShownName(output))->encode(doc.picture());
     // An output made meanwhile (by another program) is not replaced either.
     if (const std::string no = Refusal(input, output, options.overwrite); !no.empty())
         throw UsageError(no);
@@ -124,26 +130,67 @@ std::vector<BatchResult> RunBatch(const std::vector<std::string>& inputs, const 
                                           + "' too: this one is not written").c_str());
     }
 
+    // Each thread takes the inputs one after another; while it works on one, the next it takes
+    // is already being opened (its decoder decodes beside the encoding of the one before). An
+    // input counts as started when its steps begin: a cancel drops one only opened.
     std::atomic<int> next{0};
-    const auto work = [&] {
+    const auto take = [&]() -> int {
         for (int i; (i = next.fetch_add(1)) < n;) {
             BatchResult& r = results[size_t(i)];
-            if (r.error.empty() && cancel && cancel->load())
-                r.error = ErrorLine(r.input, "cancelled");
-            if (!r.error.empty()) {
-                observer.finished(i, r);
-                continue;
-            }
-            observer.started(i, r.input);
+            if (r.error.empty())
+                return i;
+            observer.finished(i, r);
+        }
+        return -1;
+    };
+    const auto open = [&](int i) {
+        return std::async(std::launch::async, [&, i] {
+            const BatchResult& r = results[size_t(i)];
+            return LoadInput(r.input, r.output, options);
+        });
+    };
+    const auto work = [&] {
+        int i = take();
+        std::future<QImage> opening;
+        if (i >= 0)
+            opening = open(i);
+        while (i >= 0) {
+            BatchResult& r = results[size_t(i)];
+            QImage picture;
             try {
-                RunOne(r.input, r.output, options);
-                r.ok = true;
+                picture = opening.get();
             } catch (const std::bad_alloc&) {
                 r.error = ErrorLine(r.input, "not enough memory");
             } catch (const std::exception& e) {
                 r.error = ErrorLine(r.input, e.what());
             }
+            const bool cancelled = cancel && cancel->load();
+            const int following = cancelled ? -1 : take();
+            if (following >= 0)
+                opening = open(following);
+            if (cancelled && r.error.empty()) {
+                r.error = ErrorLine(r.input, "cancelled");
+            } else if (r.error.empty()) {
+                observer.started(i, r.input);
+                try {
+                    Finish(r.input, r.output, options, picture);
+                    r.ok = true;
+                } catch (const std::bad_alloc&) {
+                    r.error = ErrorLine(r.input, "not enough memory");
+                } catch (const std::exception& e) {
+                    r.error = ErrorLine(r.input, e.what());
+                }
+            }
+            picture = QImage();
             observer.finished(i, r);
+            i = following;
+        }
+        // Once cancelled, what is left is not started.
+        for (int k; (k = next.fetch_add(1)) < n;) {
+            BatchResult& r = results[size_t(k)];
+            if (r.error.empty())
+                r.error = ErrorLine(r.input, "cancelled");
+            observer.finished(k, r);
         }
     };
     // With at least as many inputs as threads, each thread runs whole inputs, one after another,

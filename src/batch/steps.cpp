@@ -99,7 +99,8 @@ std::string Pad(std::string s, size_t width)
 
 std::string Usage()
 {
-    std::string u = R"(Usage: pullface-cli [--zoom PERCENT] [--print-steps] INPUT OUTPUT [STEP ARG...]...
+    std::string u = R"(Usage: pullface-cli [--zoom PERCENT] [--steps FILE] [--print-steps] INPUT OUTPUT [STEP ARG...]...
+  or:  pullface-cli [--zoom PERCENT] [--steps FILE] --out-dir DIR [--type TYPE] [--overwrite] INPUT...
 
 Reads INPUT (.jpg .jpeg .bmp .gif .ico .wmf .emf .png), applies the steps in order, each as one
 completed action in the editor, and writes OUTPUT by its extension (@SAVE_TYPES@).
@@ -108,9 +109,18 @@ in screen pixels, turned into picture pixels at the zoom: Round(value / PERCENT 
 even. --zoom defaults to 100. Values outside the sliders' ranges are accepted when positive;
 a depth may also be 0, as the spiral page's depth slider is at radii of 25 and below.
 
+With --out-dir, every INPUT is written as DIR/NAME.EXT, NAME its name without its extension and
+EXT its own when it is a type written, else png (or TYPE), byte for byte what the single run
+gives; the pictures are worked on side by side, on every core (PULLFACE_THREADS=N for N). The
+steps are those of --steps FILE.
+
 Options, before INPUT (-h, --help and --version only as the sole argument):
   --zoom PERCENT     the zoom the slider values are taken at, 1 to 6400 (default 100)
+  --steps FILE       apply the steps of FILE first (one a line, see below)
   --print-steps      print every ordinary step applied, one a line (see below)
+  --out-dir DIR      a batch: write every INPUT into the folder DIR
+  --type TYPE        with --out-dir: write every picture as TYPE (@TYPE_WORDS@)
+  --overwrite        with --out-dir: replace existing files, an INPUT too
   --                 end of the options, for an INPUT whose name starts with "-"
   -h, --help         show this help and exit
   --version          show the version and how the picture decoder is sandboxed, and exit
@@ -122,6 +132,10 @@ Steps:
     for (const SaveType& t : SaveTypes())
         types += std::string(types.empty() ? "." : " .") + t.extension;
     u.replace(u.find("@SAVE_TYPES@"), 12, types);
+    std::string words;
+    for (const SaveType& t : SaveTypes())
+        words += std::string(words.empty() ? "" : " ") + t.extension;
+    u.replace(u.find("@TYPE_WORDS@"), 12, words);
     for (const ToolRow& t : AllTools()) {
         std::string args = PointArgs(t.pointer), defaults;
         std::string optional;
@@ -160,17 +174,27 @@ Steps:
         }
         u += "  " + Pad(syntax, 30) + Pad(defaults, 36) + c.summary + "\n";
     }
+    u += "  " + Pad(std::string(kZoomStep) + " PERCENT", 30) + Pad("", 36) + "the zoom for the steps after it\n";
     u += R"(
 caricature finds the frontal faces and applies ordinary steps to each (the eyes, forehead and
 nose bulged, the jaw squeezed, the chin pinched); with no face it fails. --print-steps prints
 every ordinary step applied, one a line, in this syntax with every value written out (a
-caricature prints its steps): given back as steps on the same input they give the same picture.
+caricature prints its steps), after a zoom step when the zoom is not 100: what it prints is a
+steps file, which gives the same picture from the same input.
+
+A steps file holds one step a line, as above ("expand 300 200 50 15"); blank lines and lines
+starting with # are skipped. Every line is checked before any picture is read; a bad one is an
+error naming the file and the line. The steps given after OUTPUT come after the file's.
 
 A warp step is one click; a smear step one stroke from press to release. A depth of 0, or one
 that rounds to 0, leaves the picture unchanged. Resizing makes each new pixel the exact mean of
 the picture area it covers.
 Exit status: 0 on success; 2 with one line on standard error for bad arguments or files,
-in which case OUTPUT is neither created nor changed.
+in which case OUTPUT is neither created nor changed. With --out-dir: 0 when every picture was
+written; 1 when any failed (one line on standard error for each, naming it; the others are
+written); 2 for bad arguments, before any picture is read. An existing file, or INPUT itself, is
+replaced only with --overwrite; an INPUT whose output name an earlier INPUT took fails. On a
+terminal a line shows the progress (done/total, the picture, the time left), then a summary.
 )";
     return u;
 }

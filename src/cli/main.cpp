@@ -9,7 +9,7 @@
 #include "files/formats.h"
 #include "files/save_types.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +33,7 @@ struct Options {
     bool batch = false;        // --out-dir given
     std::string outDir, type;  // --out-dir, --type
     bool overwrite = false;
+    bool ended = false;        // "--" ended the options
 };
 
 // Reads the options, up to the first word that is none (returned: the first INPUT); "--" ends
@@ -42,8 +43,10 @@ std::string ReadOptions(Args& args, Options& o)
     const char* const input = "INPUT (see --help)";
     for (;;) {
         const std::string word = args.next(input);
-        if (word == "--")
+        if (word == "--") {
+            o.ended = true;
             return args.next(input);
+        }
         if (word == "--print-steps") {
             o.printSteps = true;
         } else if (word == "--overwrite") {
@@ -186,8 +189,11 @@ int RunMany(Args& args, const Options& o, const std::string& first)
     if (o.printSteps)
         throw UsageError("--print-steps is for one picture, not with --out-dir");
     std::vector<std::string> inputs{first};
-    while (!args.done())
+    while (!args.done()) {
         inputs.push_back(args.next("INPUT"));
+        if (!o.ended && inputs.back().size() > 1 && inputs.back()[0] == '-')
+            throw UsageError("unknown option '" + inputs.back() + "' (options come before INPUT; see --help)");
+    }
     struct stat st {};
     if (::stat(o.outDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         throw UsageError("--out-dir: '" + pf::batch::ShownName(o.outDir).toStdString() + "' is not a folder");
@@ -239,15 +245,19 @@ static void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 int main(int argc, char** argv)
 {
     qInstallMessageHandler(Quiet);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Metafiles are drawn with the application's fonts, so there must be one; but the command line
-    // is ours alone: Qt's own options (-platform, -style, ...) never reach it.
+    std::vector<std::string> words(argv + 1, argv + argc);
+    // One decoder is started first thing, to get ready while the rest starts; a single run opens
+    // one picture, so none is started after it (a batch starts them ahead, see RunMany).
+    pf::decoder::KeepDecoderWarm(false);
+    const bool informationOnly = words.size() == 1 && (words[0] == "--help" || words[0] == "-h" || words[0] == "--version");
+    if (!informationOnly)
+        pf::decoder::StartOneDecoderAhead();
+    // Pictures are decoded (metafiles drawn, with fonts) by the decoder process: no windowing
+    // system or fonts are needed here. The command line is ours alone: Qt's own options never
+    // reach it.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
-    QGuiApplication app(qtArgc, qtArgv);
-    std::vector<std::string> words(argv + 1, argv + argc);
-    pf::decoder::KeepDecoderWarm(false);  // one picture is opened: no decoder is started ahead
+    QCoreApplication app(qtArgc, qtArgv);
     try {
         return Run(std::move(words));
     } catch (const std::exception& e) {

@@ -10,12 +10,13 @@ namespace pf {
 namespace {
 
 // The square a tool writes is made in memory kept from one tool to the next: fresh memory
-// costs a page fault per 4 KB on first touch, more than the copy itself.
+// costs a page fault per 4 KB on first touch, more than the copy itself. One for each thread:
+// a batch applies tools to several pictures at once.
 QImage ScratchCopy(const QImage& picture, const QRect& box)
 {
     if (box.isEmpty())
         return QImage();   // (QImage::copy of an empty rectangle would copy the whole picture)
-    thread_local QImage scratch;   // one for each thread: pictures of a batch are warped side by side
+    thread_local QImage scratch;
     const qsizetype bpl = (qsizetype(box.width()) * 3 + 3) & ~qsizetype(3);
     if (scratch.isNull() || scratch.sizeInBytes() < bpl * box.height())
         scratch = AllocatePicture(std::max(box.width(), 1024), std::max(box.height(), 1024));

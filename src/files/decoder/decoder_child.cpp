@@ -197,7 +197,7 @@ bool CopyRows(const QImage& picture, int memory)
 {
     const size_t rowBytes = size_t(RowBytes(picture.width()));
     const size_t bytes = rowBytes * size_t(picture.height());
-    void* start = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, memory, 0);
+    void* start = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, memory, 0);
     if (start == MAP_FAILED)
         return false;
     auto* out = static_cast<uchar*>(start);
@@ -320,20 +320,31 @@ int RunDecoderChild(int socket, int64_t aheadBytes, BeforeDecode beforeDecode)
     QByteArray reply;
     bool sent = false;
     try {
-        // The reader decodes straight into the memory file: into the part made ready ahead when
-        // the picture fits there, else into a mapping of its start. The picture is held once.
+        // The reader decodes straight into the memory file's part made ready ahead when the
+        // picture fits there; else into memory of this process's own, in huge pages, from which
+        // the program copies the rows (fresh memory page by page, a memory file's above all,
+        // costs more than the decoding). The picture is held once.
         uchar* provided = nullptr;
-        size_t mappedBytes = 0;   // a mapping of its own (not the part made ready ahead)
+        void* ownStart = nullptr;   // the memory of its own, when taken
+        size_t ownBytes = 0;
         const PictureMemory memoryFile = [&](size_t bytes) -> uchar* {
             if (bytes > size_t(kMaxPictureBytes))
                 return nullptr;
             if (gAhead.start && bytes <= gAhead.bytes && gAhead.armed.exchange(false))
                 return provided = gAhead.start;
-            void* start = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, memory, 0);
+            gAhead.armed = false;
+            constexpr size_t kHugePage = size_t(2) << 20;
+            const size_t length = bytes + kHugePage;
+            void* start = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (start == MAP_FAILED)
                 return nullptr;
-            mappedBytes = bytes;
-            return provided = static_cast<uchar*>(start);
+            ownStart = start;
+            ownBytes = length;
+            auto* aligned = reinterpret_cast<uchar*>((reinterpret_cast<uintptr_t>(start) + kHugePage - 1) & ~(kHugePage - 1));
+#ifdef MADV_HUGEPAGE
+            madvise(aligned, bytes, MADV_HUGEPAGE);
+#endif
+            return provided = aligned;
         };
         gAhead.armed = true;
         QImage picture = DecodePicture(data, job->type, job->fileName, memoryFile);
@@ -343,10 +354,22 @@ int RunDecoderChild(int socket, int64_t aheadBytes, BeforeDecode beforeDecode)
             picture = ToPictureFormat(picture);
         if (picture.isNull())
             return kExitNoMemory;
+        const bool whole = picture.bytesPerLine() == RowBytes(picture.width());
+        if (ownStart && provided && picture.constBits() == provided && whole) {
+            // The rows in this process's memory: the program copies them, then ends the process;
+            // or, when it cannot read another process's memory, asks for them in the memory file.
+            if (!SendMessage(socket,
+                             EncodePictureInPlaceReply(picture.width(), picture.height(), picture.bytesPerLine(),
+                                                       uint64_t(reinterpret_cast<uintptr_t>(provided))),
+                             -1))
+                return kExitNoReply;
+            Message request;
+            ReceiveMessage(socket, kMaxJobBytes, true, request);
+            if (!request.complete || !IsCopyRequest(request.bytes.constData(), size_t(request.bytes.size())))
+                return 0;
+        }
         // Rows decoded straight into the shared memory go as they are; others are copied there.
-        int64_t offset = provided && picture.constBits() == provided && picture.bytesPerLine() == RowBytes(picture.width())
-                             ? 0
-                             : OffsetInAhead(picture);
+        int64_t offset = !ownStart && provided && picture.constBits() == provided && whole ? 0 : OffsetInAhead(picture);
         if (offset < 0) {
             if (!CopyRows(picture, memory))
                 return kExitNoMemory;
@@ -356,8 +379,8 @@ int RunDecoderChild(int socket, int64_t aheadBytes, BeforeDecode beforeDecode)
         // No writable mapping of the memory is left when it is sealed against writing: the
         // picture the program maps cannot change afterwards.
         picture = QImage();
-        if (mappedBytes)
-            munmap(provided, mappedBytes);
+        if (ownStart)
+            munmap(ownStart, ownBytes);
         if (gAhead.start)
             munmap(gAhead.start, gAhead.bytes);
         gAhead.start = nullptr;

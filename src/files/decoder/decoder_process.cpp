@@ -4,6 +4,7 @@
 #include "files/decoder/decoder_protocol.h"
 #include "files/formats_internal.h"
 #include "files/messages.h"
+#include "picture/picture.h"
 
 #include <QFile>
 #include <cerrno>
@@ -23,6 +24,7 @@
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -100,8 +102,10 @@ struct Pool {
     std::vector<pid_t> dying;   // decoders killed after their answer, not yet collected
     ~Pool()
     {
+        // Decoders already killed are not waited for: at the program's end the system collects
+        // them, and their going (a large picture's memory) may take a while.
         Stop(warm);
-        Reap(dying, true);
+        Reap(dying, false);
     }
 };
 
@@ -377,12 +381,12 @@ Child TakeDecoder(const QString& shownName, PictureType type)
     return child.pid > 0 ? child : Spawn(shownName, type, ahead);
 }
 
-void StartNextDecoder(const QString& shownName, PictureType type)
+void StartNextDecoder(const QString& shownName, PictureType type, bool evenIfNotKeptWarm = false)
 {
     Pool& pool = ThePool();
     {
         std::lock_guard lock(pool.mutex);
-        if (!pool.keepWarm || pool.warm.pid > 0)
+        if ((!pool.keepWarm && !evenIfNotKeptWarm) || pool.warm.pid > 0)
             return;
     }
     Child next;
@@ -392,7 +396,7 @@ void StartNextDecoder(const QString& shownName, PictureType type)
         return;  // the next opening says so
     }
     std::lock_guard lock(pool.mutex);
-    if (pool.keepWarm && pool.warm.pid <= 0)
+    if ((pool.keepWarm || evenIfNotKeptWarm) && pool.warm.pid <= 0)
         std::swap(pool.warm, next);
     Stop(next);
 }
@@ -406,6 +410,31 @@ struct FileDescriptor {
             close(fd);
     }
 };
+
+// The picture whose rows lie at reply.offset in the process `pid`, copied into a picture of our
+// own; null when that memory cannot be read (the system forbids it, or it is not there).
+QImage CopyFromProcess(pid_t pid, const Reply& reply)
+{
+    QImage picture;
+    try {
+        picture = AllocatePicture(reply.width, reply.height);
+    } catch (const std::bad_alloc&) {
+        return QImage();
+    }
+    if (picture.isNull() || picture.bytesPerLine() != reply.bytesPerLine)
+        return QImage();
+    const size_t bytes = size_t(reply.bytesPerLine) * size_t(reply.height);
+    size_t done = 0;
+    while (done < bytes) {
+        iovec local{picture.bits() + done, bytes - done};
+        iovec remote{reinterpret_cast<void*>(uintptr_t(reply.offset) + done), bytes - done};
+        const ssize_t n = process_vm_readv(pid, &local, 1, &remote, 1, 0);
+        if (n <= 0)
+            return QImage();
+        done += size_t(n);
+    }
+    return picture;
+}
 
 // Hands the opened file to a decoder and waits for its answer.
 QImage Decode(int fd, const QString& shownName, PictureType type, const LoadCancel* cancel)
@@ -437,36 +466,59 @@ QImage Decode(int fd, const QString& shownName, PictureType type, const LoadCanc
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.wallMilliseconds);
     Message got;
     std::optional<Reply> reply;
-    do {
-        for (;;) {
-            if (cancel && cancel->cancelled())
-                FailCancelled(shownName);
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-            if (left <= 0)
-                FailTooComplex(shownName, type, translate("pf::Files", "reading it took too long"));
-            pollfd p{child.socket, POLLIN, 0};
-            const int ready = poll(&p, 1, int(std::min<long long>(left, kPollMilliseconds)));
-            if (ready > 0)
-                break;
-            if (ready < 0 && errno != EINTR)
+    // The decoder's next answer but "ready".
+    const auto answer = [&] {
+        do {
+            for (;;) {
+                if (cancel && cancel->cancelled())
+                    FailCancelled(shownName);
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+                if (left <= 0)
+                    FailTooComplex(shownName, type, translate("pf::Files", "reading it took too long"));
+                pollfd p{child.socket, POLLIN, 0};
+                const int ready = poll(&p, 1, int(std::min<long long>(left, kPollMilliseconds)));
+                if (ready > 0)
+                    break;
+                if (ready < 0 && errno != EINTR)
+                    FailTooComplex(shownName, type);
+            }
+            for (int fd : got.fds)
+                close(fd);
+            got.fds.clear();
+            Receive(child, got);
+            if (got.bytes.isEmpty()) {
+                const QString why = Ending(child);
+                FailTooComplex(shownName, type, why);
+            }
+            reply = got.complete ? ParseReply(got.bytes.constData(), size_t(got.bytes.size())) : std::nullopt;
+            if (!reply)
                 FailTooComplex(shownName, type);
-        }
-        Receive(child, got);
-        if (got.bytes.isEmpty()) {
-            const QString why = Ending(child);
-            FailTooComplex(shownName, type, why);
-        }
-        reply = got.complete ? ParseReply(got.bytes.constData(), size_t(got.bytes.size())) : std::nullopt;
-        if (!reply)
+            // A decoder says once that it is ready (before its job, so only once in all).
+            if (reply->kind == ReplyKind::Ready && (child.ready || !got.fds.empty()))
+                FailTooComplex(shownName, type);
+            child.ready = true;
+        } while (reply->kind == ReplyKind::Ready);
+        if (reply->kind == ReplyKind::Error)
+            throw PictureError(reply->problem, reply->message, reply->fileType);
+    };
+    answer();
+    if (reply->kind == ReplyKind::PictureInPlace) {
+        if (!got.fds.empty())
             FailTooComplex(shownName, type);
-        // A decoder says once that it is ready (before its job, so only once in all).
-        if (reply->kind == ReplyKind::Ready && (child.ready || !got.fds.empty()))
+        // The rows are copied out of the decoder's memory into the picture's own; when this
+        // system does not let us read it, the decoder hands them over in its memory file.
+        QImage picture = CopyFromProcess(child.pid, *reply);
+        if (!picture.isNull()) {
+            Dismiss(child);
+            return picture;
+        }
+        if (!SendMessage(child.socket, EncodeCopyRequest(), -1))
             FailTooComplex(shownName, type);
-        child.ready = true;
-    } while (reply->kind == ReplyKind::Ready);
-    if (reply->kind == ReplyKind::Error)
-        throw PictureError(reply->problem, reply->message, reply->fileType);
+        answer();
+        if (reply->kind != ReplyKind::Picture)
+            FailTooComplex(shownName, type);
+    }
     if (got.fds.size() != 1)
         FailTooComplex(shownName, type);
     // The decoder is finished with the memory once it has answered; it is killed before the
@@ -476,6 +528,7 @@ QImage Decode(int fd, const QString& shownName, PictureType type, const LoadCanc
     if (picture.isNull())
         FailTooComplex(shownName, type);
     {
+        // Later decoders make their memory file ready for a picture this large while they wait.
         Pool& pool = ThePool();
         std::lock_guard lock(pool.mutex);
         pool.aheadBytes = std::min(kMostAheadBytes, int64_t(picture.sizeInBytes()) + kAlignmentBytes);
@@ -563,6 +616,8 @@ bool WaitForWarmDecoder(int milliseconds)
 }
 
 void StartWarmDecoder() { StartNextDecoder(QString(), PictureType::Unknown); }
+
+void StartOneDecoderAhead() { StartNextDecoder(QString(), PictureType::Unknown, true); }
 
 void StopWarmDecoder()
 {

@@ -35,6 +35,11 @@ void KeepDecoderWarm(bool warm);
 // opening to report.
 void StartWarmDecoder();
 
+// Starts one decoder ahead now even when starting ahead is off (it is not replaced after use): a
+// program that opens one picture calls this first thing, so that the decoder gets ready while
+// the program itself starts.
+void StartOneDecoderAhead();
+
 // Waits at most this long for the decoder started ahead to be ready for its job; false when
 // there is none or it is not ready in time.
 bool WaitForWarmDecoder(int milliseconds);

@@ -214,6 +214,26 @@ QByteArray EncodePictureReply(int width, int height, int bytesPerLine, int64_t o
 
 QByteArray EncodeReadyReply() { return Header(uint16_t(ReplyKind::Ready), 0); }
 
+QByteArray EncodePictureInPlaceReply(int width, int height, int bytesPerLine, uint64_t address)
+{
+    QByteArray out = Header(uint16_t(ReplyKind::PictureInPlace), 20);
+    Put<int32_t>(out, width);
+    Put<int32_t>(out, height);
+    Put<int32_t>(out, bytesPerLine);
+    Put<int64_t>(out, int64_t(address));
+    return out;
+}
+
+// A job's header kind is 0; the copy request's 1, with nothing after the header.
+QByteArray EncodeCopyRequest() { return Header(1, 0); }
+
+bool IsCopyRequest(const void* data, size_t size)
+{
+    Reader in(data, size);
+    const std::optional<uint16_t> kind = ReadHeader(in);
+    return kind && *kind == 1 && in.left() == 0;
+}
+
 QByteArray EncodeErrorReply(const PictureError& error)
 {
     const QByteArray message = Utf8Within(error.text(), kMaxMessageBytes);
@@ -232,8 +252,9 @@ std::optional<Reply> ParseReply(const void* data, size_t size)
     if (!kind)
         return std::nullopt;
     Reply reply;
-    if (*kind == uint16_t(ReplyKind::Picture)) {
-        reply.kind = ReplyKind::Picture;
+    if (*kind == uint16_t(ReplyKind::Picture) || *kind == uint16_t(ReplyKind::PictureInPlace)) {
+        const bool inPlace = *kind == uint16_t(ReplyKind::PictureInPlace);
+        reply.kind = ReplyKind(*kind);
         reply.width = in.get<int32_t>();
         reply.height = in.get<int32_t>();
         reply.bytesPerLine = in.get<int32_t>();
@@ -241,7 +262,7 @@ std::optional<Reply> ParseReply(const void* data, size_t size)
         const int64_t w = reply.width, h = reply.height;
         if (in.bad() || in.left() != 0 || w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide ||
             w * h > kMaxPicturePixels || reply.bytesPerLine != RowBytes(w) || reply.offset < 0 ||
-            reply.offset % kPageBytes != 0 || reply.offset > kMaxPictureBytes)
+            reply.offset % kPageBytes != 0 || (!inPlace && reply.offset > kMaxPictureBytes) || (inPlace && reply.offset == 0))
             return std::nullopt;
         return reply;
     }

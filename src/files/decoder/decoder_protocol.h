@@ -63,7 +63,10 @@ struct Job {
     QString fileName;          // for messages only; the file comes attached
 };
 
-enum class ReplyKind : uint16_t { Picture = 1, Error = 2, Ready = 3 };
+// PictureInPlace: the rows lie in the decoder's own memory, at the address given as the offset,
+// for the program to copy (process_vm_readv); the decoder waits, and hands them over in a memory
+// file as a Picture reply when the program sends a copy request instead.
+enum class ReplyKind : uint16_t { Picture = 1, Error = 2, Ready = 3, PictureInPlace = 4 };
 
 struct Reply {
     ReplyKind kind = ReplyKind::Error;
@@ -103,6 +106,10 @@ std::optional<Job> ParseJob(const void* data, size_t size);
 
 QByteArray EncodePictureReply(int width, int height, int bytesPerLine, int64_t offset = 0);
 QByteArray EncodeReadyReply();
+QByteArray EncodePictureInPlaceReply(int width, int height, int bytesPerLine, uint64_t address);
+// The program's request to a decoder that answered PictureInPlace: the rows in the memory file.
+QByteArray EncodeCopyRequest();
+bool IsCopyRequest(const void* data, size_t size);
 QByteArray EncodeErrorReply(const PictureError& error);
 
 // The reply in these bytes, or nothing when they are not exactly one well-formed reply of this
