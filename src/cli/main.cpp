@@ -257,6 +257,10 @@ int main(int argc, char** argv)
     // reach it.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
+    // Pictures made here take Qt's default resolution, which the PNG and BMP files carry: 96 dpi,
+    // as in the editor on a usual screen (without a screen Qt would take 100), so that a file
+    // written here is the editor's file byte for byte.
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     QCoreApplication app(qtArgc, qtArgv);
     try {
         return Run(std::move(words));
