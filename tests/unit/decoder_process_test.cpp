@@ -92,17 +92,23 @@ TEST_P(DecoderSamePicture, AsTheInProcessReader)
 INSTANTIATE_TEST_SUITE_P(Formats, DecoderSamePicture, ::testing::ValuesIn(kGoodFiles),
                          [](const auto& info) { return pf::test::CaseName(info.param, info.index, false); });
 
-// A large photo opened twice: the second decoder has its memory made ready for a picture of that
-// size and decodes into it (outside sanitizer builds); both come back as the reader decodes it.
+// A large photo opened twice, both ways the rows come back: copied out of the decoder's memory,
+// or, when the program cannot read it, in the memory file; the decoder after that one has its
+// memory file made ready for a picture of that size and decodes into it (outside sanitizer
+// builds). Every time the picture comes back as the reader decodes it.
 TEST_F(DecoderProcess, LargePictureOpensTheSameAgain)
 {
     const QString file = QStringLiteral(PULLFACE_TEST_DATA "/photos/large.jpg");
     const QImage expected = LoadPicture(file);
-    const QImage first = LoadPictureIsolated(file);
-    EXPECT_TRUE(decoder::WaitForWarmDecoder(30000));
-    const QImage second = LoadPictureIsolated(file);
-    EXPECT_TRUE(SamePixels(first, expected));
-    EXPECT_TRUE(SamePixels(second, expected));
+    for (const bool copy : {true, false}) {
+        decoder::SetCopyFromDecoderForTesting(copy);
+        const QImage first = LoadPictureIsolated(file);
+        EXPECT_TRUE(decoder::WaitForWarmDecoder(30000));
+        const QImage second = LoadPictureIsolated(file);
+        EXPECT_TRUE(SamePixels(first, expected)) << "copied: " << copy;
+        EXPECT_TRUE(SamePixels(second, expected)) << "copied: " << copy;
+    }
+    decoder::SetCopyFromDecoderForTesting(true);
 }
 
 // Every damaged file of the corpus, a missing file, an unknown type and a folder: the error the

@@ -36,6 +36,14 @@ TEST(DecoderProtocol, RepliesComeBackAsSent)
     EXPECT_EQ(picture->height, 23);
     EXPECT_EQ(picture->offset, 3 << 20);
     EXPECT_EQ(Parse(EncodeReadyReply())->kind, ReplyKind::Ready);
+    // Rows left in the decoder's own memory: the offset is their address there, anywhere.
+    const std::optional<Reply> inPlace = Parse(EncodePictureInPlaceReply(37, 23, 112, uint64_t(0x7f12345f6000)));
+    ASSERT_TRUE(inPlace);
+    EXPECT_EQ(inPlace->kind, ReplyKind::PictureInPlace);
+    EXPECT_EQ(inPlace->offset, int64_t(0x7f12345f6000));
+    const QByteArray copy = EncodeCopyRequest();
+    EXPECT_TRUE(IsCopyRequest(copy.constData(), size_t(copy.size())));
+    EXPECT_FALSE(ParseJob(copy.constData(), size_t(copy.size())));
     const QString message = QStringLiteral("Cannot open \"\u00e9t\u00e9.ico\": the file is truncated.");
     const std::optional<Reply> error =
         Parse(EncodeErrorReply(PictureError(PictureProblem::Truncated, message, PictureType::Icon)));
@@ -94,6 +102,8 @@ TEST(DecoderProtocol, RefusesRepliesOutOfPlace)
         {"rows off a page", EncodePictureReply(37, 23, 112, 100)},
         {"rows before the memory", EncodePictureReply(37, 23, 112, -4096)},
         {"rows beyond any picture's memory", EncodePictureReply(37, 23, 112, (kMaxPictureBytes + 4096) & ~int64_t(4095))},
+        {"rows in place at no address", EncodePictureInPlaceReply(37, 23, 112, 0)},
+        {"rows in place off a page", EncodePictureInPlaceReply(37, 23, 112, 0x7f1234500100)},
         {"a ready word with a body", With32(EncodeReadyReply() + "abcd", 8, 4)},
         {"an unknown problem", With32(error, 12, 99)},
         {"an unknown type", With32(error, 16, 99)},

@@ -7,6 +7,7 @@
 #include "picture/picture.h"
 
 #include <QFile>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -411,10 +412,14 @@ struct FileDescriptor {
     }
 };
 
+std::atomic<bool> gCopyFromDecoder{true};
+
 // The picture whose rows lie at reply.offset in the process `pid`, copied into a picture of our
 // own; null when that memory cannot be read (the system forbids it, or it is not there).
 QImage CopyFromProcess(pid_t pid, const Reply& reply)
 {
+    if (!gCopyFromDecoder.load())
+        return QImage();
     QImage picture;
     try {
         picture = AllocatePicture(reply.width, reply.height);
@@ -616,6 +621,8 @@ bool WaitForWarmDecoder(int milliseconds)
 }
 
 void StartWarmDecoder() { StartNextDecoder(QString(), PictureType::Unknown); }
+
+void SetCopyFromDecoderForTesting(bool copy) { gCopyFromDecoder.store(copy); }
 
 void StartOneDecoderAhead() { StartNextDecoder(QString(), PictureType::Unknown, true); }
 

@@ -48,6 +48,11 @@ bool WaitForWarmDecoder(int milliseconds);
 // program's end does so too).
 void StopWarmDecoder();
 
+// Whether the program copies a picture out of the decoder's memory (the default) or, as on a
+// system that forbids reading another process's memory, asks for it in the memory file. For
+// tests of both ways.
+void SetCopyFromDecoderForTesting(bool copy);
+
 // The decoder program: $PULLFACE_DECODER when set, else pullface-decoder next to the running
 // program, then in the installed libexec folder. Empty when none is found.
 QString DecoderProgram();
