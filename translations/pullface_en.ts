@@ -1516,6 +1516,10 @@
         <source>Steps saved to %1 (%2 in all).</source>
         <translation>Steps saved to %1 (%2 in all).</translation>
     </message>
+    <message>
+        <source>the picture recovered for %1</source>
+        <translation>the picture recovered for %1</translation>
+    </message>
 </context>
 <context>
     <name>pf::ToolsPanel</name>

@@ -1516,6 +1516,10 @@
         <source>Steps saved to %1 (%2 in all).</source>
         <translation>步骤已保存到 %1（共 %2 步）。</translation>
     </message>
+    <message>
+        <source>the picture recovered for %1</source>
+        <translation>为 %1 恢复的图片</translation>
+    </message>
 </context>
 <context>
     <name>pf::ToolsPanel</name>

@@ -77,7 +77,9 @@ bool StepsCommands::writeSteps(const QString& fileName)
         return false;
     }
     // The first line names the picture the steps start from (a name on one line).
-    QString name = doc_->openedFileName.isEmpty() ? tr("the built-in picture") : QFileInfo(doc_->openedFileName).fileName();
+    QString name = !doc_->openedFileName.isEmpty() ? QFileInfo(doc_->openedFileName).fileName()
+                   : doc_->fileName.isEmpty()      ? tr("the built-in picture")
+                                                   : tr("the picture recovered for %1").arg(QFileInfo(doc_->fileName).fileName());
     name.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
     const QByteArray text = QByteArray::fromStdString(batch::StepsFileText(lines, tr("Steps made in Pullface from %1").arg(name).toStdString()));
     QSaveFile file(fileName);
