@@ -2,7 +2,8 @@
 
 #include "editor/document.h"
 #include "face/caricature.h"
-#include "face/face_finder.h"
+#include "face/face_step.h"
+#include "face/landmarks.h"
 #include "files/save_types.h"
 #include "picture/picture.h"
 #include "picture/zoom.h"
@@ -159,10 +160,13 @@ Steps:
         u += "  " + Pad(syntax, 30) + Pad(defaults, 36) + c.summary + "\n";
     }
     u += R"(
-caricature finds the frontal faces and applies ordinary steps to each (the eyes, forehead and
-nose bulged, the jaw squeezed, the chin pinched); with no face it fails. --print-steps prints
-every ordinary step applied, one a line, in this syntax with every value written out (a
-caricature prints its steps): given back as steps on the same input they give the same picture.
+caricature finds the faces and their landmarks and pushes every feature away from where an
+average face has it, as ordinary soft steps; with no face it fails. face changes the features
+by name, each -100 to 100 (positive is more; caricature 0 to 100), on every face or on face=N
+(1-based, left to right), e.g. face eye-size=40 smile=30 face=1; names: @FACE_NAMES@.
+--print-steps prints every ordinary step applied, one a line, in this syntax with every value
+written out (caricature and face print their steps): given back as steps on the same input they
+give the same picture.
 
 A warp step is one click; a smear step one stroke from press to release. A depth of 0, or one
 that rounds to 0, leaves the picture unchanged. Resizing makes each new pixel the exact mean of
@@ -170,6 +174,7 @@ the picture area it covers.
 Exit status: 0 on success; 2 with one line on standard error for bad arguments or files,
 in which case OUTPUT is neither created nor changed.
 )";
+    u.replace(u.find("@FACE_NAMES@"), 12, FaceStepNames());
     return u;
 }
 
@@ -261,6 +266,17 @@ void RunToolStep(const ToolRow& t, Args& args, Document& doc, double zoom, std::
     }
 }
 
+// What `read` gives, its std::invalid_argument a usage error.
+template <class Read>
+auto Checked(Read read)
+{
+    try {
+        return read();
+    } catch (const std::invalid_argument& e) {
+        throw UsageError(e.what());
+    }
+}
+
 // A whole-picture command's step: its arguments, then its option, each read as its row says.
 void RunCommandStep(const CommandRow& c, Args& args, Document& doc, double zoom, std::vector<std::string>* printed)
 {
@@ -295,12 +311,24 @@ void RunCommandStep(const CommandRow& c, Args& args, Document& doc, double zoom,
         doc.replace(pf::ZoomInOut(doc.picture(), W, H));
         break;
     }
-    case CommandId::Caricature: {
-        // The faces' steps, applied as clicks would apply them; printed as those steps.
-        const std::vector<Face> faces = FindFaces(doc.picture());
-        if (faces.empty())
-            throw UsageError("caricature: no face was found in the picture (faces must be frontal, whole and not too small)");
-        const std::vector<CaricatureStep> steps = PlanCaricature(faces, option, zoom);
+    case CommandId::Caricature:
+    case CommandId::Face: {
+        FaceStep face;
+        if (c.id == CommandId::Face) {
+            std::vector<std::string> words;
+            while (IsFaceStepWord(args.peek()))
+                words.push_back(args.next("NAME=VALUE"));
+            face = Checked([&] { return ReadFaceStep(words); });
+        } else {
+            face.settings.caricature = option;
+        }
+        // The faces' steps, applied as clicks and drags would apply them; printed as those steps.
+        const std::vector<FaceLandmarks> found = FindFaceLandmarks(doc.picture());
+        if (found.empty())
+            throw UsageError(step + ": " + NoFaceMessage());
+        const std::vector<FaceLandmarks> faces = Checked([&] { return ChosenFaces(face, found); });
+        const std::vector<CaricatureStep> steps = c.id == CommandId::Caricature ? PlanCaricature(faces, option, zoom)
+                                                                                : PlanFaces(faces, face.settings, zoom);
         WarpProgress progress;
         ApplyCaricatureSteps(doc, steps, zoom, progress);
         if (printed)

@@ -26,6 +26,8 @@ public:
     std::string next(const std::string& what);
     // An optional number: taken only when the next word is a number.
     bool nextIsNumber() const { return !done() && IsNumber(a_[i_]); }
+    // The next word, without taking it (empty when done).
+    std::string peek() const { return done() ? std::string() : a_[i_]; }
     static bool IsNumber(const std::string& s);
     long long number(const std::string& step, const std::string& what);
     int coordinate(const std::string& step, const std::string& what);   // within the warps' coordinate range

@@ -210,6 +210,12 @@ constexpr CommandRow kCommands[] = {
      .option = P::CaricatureStrength, .summary = "exaggerate every face found", .button = "ButtonCaricature",
      .page = D, .caption = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Caricature"),
      .tip = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Find every face and exaggerate it in one click (Ctrl+K)"), .place = {142, 186, 70, 24}, .order = 10},
+    // The face dialog's result as a step: the features changed by name.
+    {.id = CommandId::Face, .cliName = "face", .syntax = "NAME=VALUE...", .args = {}, .argCount = 0, .option = {},
+     .summary = "change the faces' features by name (see below)", .button = "ButtonFace", .page = D,
+     .caption = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Face…"),
+     .tip = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Change the eyes, nose, mouth and face shape with sliders"),
+     .place = {142, 214, 70, 24}, .order = 11},
 };
 
 }  // namespace

@@ -186,7 +186,7 @@ struct PageRow {
 };
 
 // A whole-picture command of pullface-cli, and where it has one, its button on the panel.
-enum class CommandId { Crop, Resize, Caricature };
+enum class CommandId { Crop, Resize, Caricature, Face };
 struct CommandArg {
     const char* word;          // the name in messages: "X", "width"
     bool coordinate;           // a coordinate of the warps' range; else a positive size

@@ -260,7 +260,7 @@ TEST_F(CliTool, PrintedStepsReplayExactly)
         ASSERT_EQ(r.status, 0) << r.err.toStdString();
         const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
         ASSERT_GE(lines.size(), 3);
-        EXPECT_TRUE(lines.filter(QRegularExpression("^expand ")).size() >= 2) << r.out.toStdString();
+        EXPECT_TRUE(lines.filter(QRegularExpression("^soft-(push|expand|shrink) ")).size() >= 2) << r.out.toStdString();
         EXPECT_TRUE(lines.last().startsWith("twist-left 100 100 ")) << r.out.toStdString();
         QStringList replay = QStringList(zoom) << portrait << out("b.png");
         for (const QString& line : lines)

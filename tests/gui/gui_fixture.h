@@ -6,6 +6,7 @@
 #include "picture/picture.h"
 #include "tools/tool_settings.h"
 #include "ui/about/about.h"
+#include "ui/face/face_dialog.h"
 #include "ui/root/editor_windows.h"
 #include "ui/image_size/picture_size_dialog.h"
 #include "ui/jobs.h"
@@ -80,6 +81,7 @@ protected:
         toolsPanel = e.toolsPanel;
         aboutBox = e.aboutBox;
         sizeDialog = e.sizeDialog;
+        faceDialog = e.faceDialog;
         recovery = e.recovery;
         jobs = e.jobs;
         QCoreApplication::processEvents();
@@ -116,6 +118,7 @@ protected:
     pf::ToolsPanel* toolsPanel = nullptr;
     pf::AboutBox* aboutBox = nullptr;
     pf::PictureSizeDialog* sizeDialog = nullptr;
+    pf::FaceDialog* faceDialog = nullptr;
     pf::Recovery* recovery = nullptr;
     pf::Jobs* jobs = nullptr;
 

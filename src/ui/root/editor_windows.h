@@ -24,6 +24,7 @@ class WorkArea;
 class ToolsPanel;
 class AboutBox;
 class PictureSizeDialog;
+class FaceDialog;
 struct ProgressDisplay;
 
 // The application object. An exception escaping any handler is shown in a message box with its
@@ -51,6 +52,7 @@ struct Editor {
     ToolsPanel* toolsPanel = nullptr;          // the tools panel
     AboutBox* aboutBox = nullptr;
     PictureSizeDialog* sizeDialog = nullptr;
+    FaceDialog* faceDialog = nullptr;     // the face sliders
     Recovery* recovery = nullptr;     // keeps unsaved work on disk
     std::unique_ptr<ProgressDisplay> progress;
 };

@@ -1,0 +1,267 @@
+// The face plan on the portrait: each slider moves its feature the right way (measured on the
+// landmarks found again after the change), the caricature changes the face at every strength
+// without folding or leaving a seam, and the plan follows the zoom.
+#include "editor/document.h"
+#include "face/caricature.h"
+#include "face/face_plan.h"
+#include "face/landmarks.h"
+#include "formats_support.h"
+#include "picture/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace pf;
+using namespace pf::test;
+
+namespace {
+
+QImage Photo(const char* name) { return LoadPicture(DataDir() + QStringLiteral("/photos/") + QLatin1String(name)); }
+
+QImage Applied(const QImage& picture, const std::vector<CaricatureStep>& steps, double zoom = 100)
+{
+    Document doc;
+    doc.replace(picture);
+    WarpProgress none;
+    ApplyCaricatureSteps(doc, steps, zoom, none);
+    return doc.picture();
+}
+
+// The portrait and its one face, found once.
+struct Portrait {
+    QImage picture;
+    FaceLandmarks face;
+};
+const Portrait& TheAstronaut()
+{
+    static const Portrait p = [] {
+        EnsureGuiApplication();
+        Portrait q{Photo("astronaut-605x469.bmp"), {}};
+        const std::vector<FaceLandmarks> faces = FindFaceLandmarks(q.picture);
+        if (faces.size() == 1)
+            q.face = faces[0];
+        return q;
+    }();
+    return p;
+}
+
+double MeanDifference(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar* p = a.constScanLine(y);
+        const uchar* q = b.constScanLine(y);
+        for (int i = 0; i < a.width() * 3; ++i)
+            sum += std::abs(int(p[i]) - int(q[i]));
+    }
+    return sum / (double(a.width()) * a.height() * 3);
+}
+
+double Distance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
+QPointF Centre(const FaceLandmarks& f, int first, int last)
+{
+    QPointF sum;
+    for (int i = first; i <= last; ++i)
+        sum += f.points[size_t(i)];
+    return sum / (last - first + 1);
+}
+double EyeSize(const FaceLandmarks& f)
+{
+    double sum = 0;
+    for (auto [first, last] : {std::pair{36, 41}, {42, 47}})
+        for (int i = first; i <= last; ++i)
+            sum += Distance(f.points[size_t(i)], Centre(f, first, last));
+    return sum / 12;
+}
+
+// Where the hair begins above the brows, in the column of the nose's bridge: the first row going
+// up whose grey is nearer the hair's than the forehead's skin's. The forehead has no landmark.
+double Hairline(const QImage& picture, const FaceLandmarks& f)
+{
+    const int x = int(std::lround(f.points[27].x()));
+    const int brows = int(std::lround((f.points[19].y() + f.points[24].y()) / 2));
+    auto grey = [&](int y) {
+        const uchar* row = picture.constScanLine(y);
+        int sum = 0;
+        for (int i = x - 4; i <= x + 4; ++i)
+            sum += row[i * 3] + row[i * 3 + 1] + row[i * 3 + 2];
+        return sum / 27.0;
+    };
+    const double skin = grey(brows - 4);
+    const double hair = grey(brows - 45);
+    for (int y = brows - 4; y > brows - 45; --y)
+        if (std::abs(grey(y) - hair) < std::abs(grey(y) - skin))
+            return y;
+    return brows - 45;
+}
+
+struct SliderCase {
+    const char* name;
+    // The feature's size: larger when the slider is positive.
+    std::function<double(const QImage&, const FaceLandmarks&)> measure;
+};
+
+}  // namespace
+
+// Each slider at +100 makes its feature larger and at -100 smaller, as measured on the landmarks
+// found again on the changed picture (the forehead, which has none, on the picture).
+TEST(FacePlan, EachSliderMovesItsFeatureTheRightWay)
+{
+    const Portrait& a = TheAstronaut();
+    ASSERT_NE(a.face.box, QRect()) << "no single face on the portrait";
+    const auto& p = [](const FaceLandmarks& f, int i) { return f.points[size_t(i)]; };
+    const SliderCase cases[] = {
+        {"eye-size", [](const QImage&, const FaceLandmarks& f) { return EyeSize(f); }},
+        {"eye-distance", [](const QImage&, const FaceLandmarks& f) { return Distance(Centre(f, 36, 41), Centre(f, 42, 47)); }},
+        {"eye-tilt", [&](const QImage&, const FaceLandmarks& f) {
+             return (p(f, 39).y() - p(f, 36).y() + p(f, 42).y() - p(f, 45).y()) / 2; }},
+        {"nose-width", [&](const QImage&, const FaceLandmarks& f) { return Distance(p(f, 31), p(f, 35)); }},
+        {"nose-length", [&](const QImage&, const FaceLandmarks& f) { return Distance(p(f, 27), p(f, 33)); }},
+        {"mouth-width", [&](const QImage&, const FaceLandmarks& f) { return Distance(p(f, 48), p(f, 54)); }},
+        {"smile", [&](const QImage&, const FaceLandmarks& f) {
+             return (p(f, 51).y() + p(f, 57).y() - p(f, 48).y() - p(f, 54).y()) / 2; }},
+        {"jaw-width", [&](const QImage&, const FaceLandmarks& f) { return Distance(p(f, 3), p(f, 13)); }},
+        {"chin-length", [&](const QImage&, const FaceLandmarks& f) { return Distance(p(f, 57), p(f, 8)); }},
+        {"forehead-height", [](const QImage& picture, const FaceLandmarks& f) { return -Hairline(picture, f); }},
+    };
+    ASSERT_EQ(std::size(cases) + 1, FaceSettingList().size());
+    for (const SliderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FaceSetting* setting = nullptr;
+        for (const FaceSetting& s : FaceSettingList())
+            if (std::string(s.name) == c.name)
+                setting = &s;
+        ASSERT_TRUE(setting);
+        const double before = c.measure(a.picture, a.face);
+        double after[2] = {};
+        for (int side : {0, 1}) {
+            FaceSettings settings;
+            settings.*(setting->member) = side ? 100 : -100;
+            const QImage changed = Applied(a.picture, PlanFace(a.face, settings, 100));
+            const std::vector<FaceLandmarks> found = FindFaceLandmarks(changed);
+            ASSERT_EQ(found.size(), 1u);
+            after[side] = c.measure(changed, found[0]);
+        }
+        EXPECT_LT(after[0], before - 1) << "at -100: " << before << " -> " << after[0];
+        EXPECT_GT(after[1], before + 1) << "at +100: " << before << " -> " << after[1];
+    }
+}
+
+// A smooth ramp the size of the portrait: red grows to the right, green downwards.
+QImage Ramp(QSize size)
+{
+    QImage ramp = NewPicture(size.width(), size.height());
+    for (int y = 0; y < size.height(); ++y) {
+        uchar* row = ramp.scanLine(y);
+        for (int x = 0; x < size.width(); ++x) {
+            row[x * 3] = 0;
+            row[x * 3 + 1] = uchar(std::lround(255.0 * y / (size.height() - 1)));
+            row[x * 3 + 2] = uchar(std::lround(255.0 * x / (size.width() - 1)));
+        }
+    }
+    return ramp;
+}
+
+// Where the ramp folds (red falls along a row or green down a column: the picture's order turned
+// over) and the largest jump in slope (second difference) along rows in red and columns in green.
+struct RampCheck {
+    int folds = 0;
+    int largestBend = 0;
+};
+RampCheck Check(const QImage& warped)
+{
+    RampCheck c;
+    for (int y = 1; y + 1 < warped.height(); ++y) {
+        const uchar* up = warped.constScanLine(y - 1);
+        const uchar* row = warped.constScanLine(y);
+        const uchar* down = warped.constScanLine(y + 1);
+        for (int x = 1; x + 1 < warped.width(); ++x) {
+            const int r = row[x * 3 + 2], g = row[x * 3 + 1];
+            c.folds += (r < row[x * 3 - 1]) + (g < up[x * 3 + 1]);
+            c.largestBend = std::max({c.largestBend, std::abs(row[x * 3 - 1] - 2 * r + row[x * 3 + 5]),
+                                      std::abs(up[x * 3 + 1] - 2 * g + down[x * 3 + 1])});
+        }
+    }
+    return c;
+}
+
+// Every strength changes the portrait (the weakest at least a pixel, at any zoom) and never
+// folds the picture.
+TEST(FacePlan, EveryCaricatureStrengthChangesTheFaceWithoutFolding)
+{
+    const Portrait& a = TheAstronaut();
+    ASSERT_NE(a.face.box, QRect());
+    Document d;
+    WarpProgress none;
+    for (double zoom : {25.0, 100.0, 400.0}) {
+        d.replace(a.picture);
+        EXPECT_FALSE(ApplyCaricatureSteps(d, PlanCaricature({a.face}, 1, zoom), zoom, none).isEmpty()) << zoom;
+    }
+    const QImage ramp = Ramp(a.picture.size());
+    for (int strength = 1; strength <= 100; ++strength) {
+        const QImage warped = Applied(ramp, PlanCaricature({a.face}, strength, 100));
+        EXPECT_NE(warped, ramp) << strength;
+        EXPECT_EQ(Check(warped).folds, 0) << strength;
+    }
+    EXPECT_THROW(PlanCaricature({}, 0, 100), std::invalid_argument);
+    EXPECT_THROW(PlanCaricature({}, 101, 100), std::invalid_argument);
+    FaceSettings tooMuch;
+    tooMuch.smile = 101;
+    EXPECT_THROW(PlanFace(a.face, tooMuch, 100), std::invalid_argument);
+}
+
+TEST(FacePlan, CaricatureStrengthOneChangesLittleAndAHundredALot)
+{
+    const Portrait& a = TheAstronaut();
+    ASSERT_NE(a.face.box, QRect());
+    const double weak = MeanDifference(a.picture, Applied(a.picture, PlanCaricature({a.face}, 1, 100)));
+    const double middle = MeanDifference(a.picture, Applied(a.picture, PlanCaricature({a.face}, 50, 100)));
+    const double strong = MeanDifference(a.picture, Applied(a.picture, PlanCaricature({a.face}, 100, 100)));
+    EXPECT_LT(weak, 0.2);
+    EXPECT_GT(middle, 5 * weak);
+    EXPECT_GT(strong, 1.5 * middle);
+}
+
+// The strongest caricature and every slider at its end leave no jump in slope anywhere on a smooth
+// ramp (the rounding of the ramp's levels alone bends it by 2 at most), where one hard dome of the
+// old kind at an eye shows its rim.
+TEST(FacePlan, StrongestSettingsLeaveNoSeam)
+{
+    const Portrait& a = TheAstronaut();
+    ASSERT_NE(a.face.box, QRect());
+    const QImage ramp = Ramp(a.picture.size());
+    EXPECT_LE(Check(ramp).largestBend, 1);
+    EXPECT_LE(Check(Applied(ramp, PlanCaricature({a.face}, 100, 100))).largestBend, 2);
+    for (int end : {-100, 100}) {
+        FaceSettings all;
+        for (const FaceSetting& s : FaceSettingList())
+            all.*(s.member) = std::clamp(end, s.min, s.max);
+        const RampCheck c = Check(Applied(ramp, PlanFace(a.face, all, 100)));
+        EXPECT_LE(c.largestBend, 2) << end;
+        EXPECT_EQ(c.folds, 0) << end;
+    }
+    const QPoint eye = Centre(a.face, 36, 41).toPoint();
+    EXPECT_GT(Check(Applied(ramp, {{ToolId::Expand, eye, {30, 10}, {}}})).largestBend, 2);
+}
+
+// The plan's slider values give the same picture pixels at any zoom, as clicks at that zoom would;
+// no setting, no step.
+TEST(FacePlan, StepsFollowTheZoom)
+{
+    const Portrait& a = TheAstronaut();
+    ASSERT_NE(a.face.box, QRect());
+    EXPECT_TRUE(PlanFace(a.face, {}, 100).empty());
+    FaceSettings s;
+    s.caricature = 60;
+    s.eyeSize = 50;
+    s.smile = -40;
+    const std::vector<CaricatureStep> at100 = PlanFace(a.face, s, 100);
+    const std::vector<CaricatureStep> at50 = PlanFace(a.face, s, 50);
+    ASSERT_EQ(at50.size(), at100.size());
+    for (size_t i = 0; i < at50.size(); ++i) {
+        EXPECT_EQ(at50[i].at, at100[i].at) << at50[i].cliText();
+        EXPECT_NEAR(at50[i].values[0] * 2, at100[i].values[0], 1) << at50[i].cliText();
+    }
+}
