@@ -128,7 +128,7 @@ void PlanCaricature(const Frame& f, int strength, Plan& plan)
     for (Point& p : m)
         p = a * p + b;
 
-    const double k = strength / 25.0;
+    const double k = strength / 80.0;
     struct Group { int first, last; double reach; bool size; };
     // The brows, the nose, the eyes and the mouth: moved as a whole and resized.
     const Group groups[] = {{17, 21, 1.6, false}, {22, 26, 1.6, false}, {27, 35, 1.5, true},
@@ -176,7 +176,7 @@ void PlanFeatures(const Frame& f, const FaceSettings& s, Plan& plan)
 
     if (s.eyeSize)
         for (Point eye : {f.leftEye, f.rightEye})
-            plan.bulge(eye, 1.3 * eyeW, v(s.eyeSize) * 0.26 * eyeW);
+            plan.bulge(eye, 1.3 * eyeW, v(s.eyeSize) * 0.18 * eyeW);
     if (s.eyeDistance) {
         const double u = v(s.eyeDistance) * 0.12 * f.E;
         plan.push(f.leftEye, -u * f.across, 1.2 * eyeW);
@@ -216,7 +216,7 @@ void PlanFeatures(const Frame& f, const FaceSettings& s, Plan& plan)
         // brows (the thirds of a face). Its middle is pushed up or down with a radius that leaves
         // the brows where they are, stretching or squeezing the skin below.
         const Point brows = (p[19] + p[24]) / 2.0;
-        plan.push(brows - 0.6 * noseL * f.down, -v(s.foreheadHeight) * 0.25 * noseL * f.down, 0.55 * noseL);
+        plan.push(brows - 0.75 * noseL * f.down, -v(s.foreheadHeight) * 0.3 * noseL * f.down, 0.7 * noseL);
     }
 }
 

@@ -149,42 +149,79 @@ TEST(FacePlan, EachSliderMovesItsFeatureTheRightWay)
     }
 }
 
-// A smooth ramp the size of the portrait: red grows to the right, green downwards.
-QImage Ramp(QSize size)
+// A smooth picture around the face: red grows by one level a pixel to the right and green one a
+// pixel downwards, across the 254 pixels around the face's middle (level 1 to 254, flat beyond).
+QImage Ramp(QSize size, QPoint middle)
 {
     QImage ramp = NewPicture(size.width(), size.height());
+    const auto level = [](int v) { return uchar(std::clamp(v + 127, 0, 255)); };
     for (int y = 0; y < size.height(); ++y) {
         uchar* row = ramp.scanLine(y);
         for (int x = 0; x < size.width(); ++x) {
             row[x * 3] = 0;
-            row[x * 3 + 1] = uchar(std::lround(255.0 * y / (size.height() - 1)));
-            row[x * 3 + 2] = uchar(std::lround(255.0 * x / (size.width() - 1)));
+            row[x * 3 + 1] = level(y - middle.y());
+            row[x * 3 + 2] = level(x - middle.x());
         }
     }
     return ramp;
 }
 
-// Where the ramp folds (red falls along a row or green down a column: the picture's order turned
-// over) and the largest jump in slope (second difference) along rows in red and columns in green.
-struct RampCheck {
-    int folds = 0;
-    int largestBend = 0;
-};
-RampCheck Check(const QImage& warped)
+// The largest jump in slope on the ramp: the second difference along rows in red and along
+// columns in green, where the three levels lie inside the ramp (not at its flat ends).
+int LargestBend(const QImage& warped)
 {
-    RampCheck c;
+    int largest = 0;
+    const auto inside = [](int a, int b, int c) { return std::min({a, b, c}) > 0 && std::max({a, b, c}) < 255; };
     for (int y = 1; y + 1 < warped.height(); ++y) {
         const uchar* up = warped.constScanLine(y - 1);
         const uchar* row = warped.constScanLine(y);
         const uchar* down = warped.constScanLine(y + 1);
         for (int x = 1; x + 1 < warped.width(); ++x) {
-            const int r = row[x * 3 + 2], g = row[x * 3 + 1];
-            c.folds += (r < row[x * 3 - 1]) + (g < up[x * 3 + 1]);
-            c.largestBend = std::max({c.largestBend, std::abs(row[x * 3 - 1] - 2 * r + row[x * 3 + 5]),
-                                      std::abs(up[x * 3 + 1] - 2 * g + down[x * 3 + 1])});
+            const int l = row[x * 3 - 1], r = row[x * 3 + 2], rr = row[x * 3 + 5];
+            if (inside(l, r, rr))
+                largest = std::max(largest, std::abs(l - 2 * r + rr));
+            const int u = up[x * 3 + 1], g = row[x * 3 + 1], d = down[x * 3 + 1];
+            if (inside(u, g, d))
+                largest = std::max(largest, std::abs(u - 2 * g + d));
         }
     }
-    return c;
+    return largest;
+}
+
+// Whether a step folds the picture anywhere: the Jacobian of where each pixel takes its colour
+// from turns over (its determinant reaches 0) somewhere on a fine grid over the step's disc, as
+// the soft warps are defined.
+bool Folds(const CaricatureStep& s)
+{
+    const double r = s.values[0];
+    const double X = s.at.x(), Y = s.at.y();
+    std::function<QPointF(double, double)> source;
+    if (s.tool == ToolId::SoftPush) {
+        const double vx = s.to.x() - X, vy = s.to.y() - Y, len = std::hypot(vx, vy);
+        const double k = r / (2 * len + r);
+        source = [=](double x, double y) {
+            const double t2 = ((x - X) * (x - X) + (y - Y) * (y - Y)) / (r * r);
+            const double w = t2 < 1 ? (1 - t2) * (1 - t2) : 0;
+            return QPointF(x - vx * k * w, y - vy * k * w);
+        };
+    } else {
+        const double d = s.values[1];
+        const double p = d * r / (4 * d + r), G = 16 / (25 * std::sqrt(5.0));
+        const double sign = s.tool == ToolId::SoftExpand ? -1 : 1;
+        source = [=](double x, double y) {
+            const double dx = x - X, dy = y - Y, t2 = (dx * dx + dy * dy) / (r * r);
+            const double f = t2 < 1 ? (1 - t2) * (1 - t2) * p / (G * r) : 0;
+            return QPointF(X + dx + sign * dx * f, Y + dy + sign * dy * f);
+        };
+    }
+    const double h = 0.25;
+    for (double y = Y - r; y <= Y + r; y += 0.5)
+        for (double x = X - r; x <= X + r; x += 0.5) {
+            const QPointF a = source(x + h, y) - source(x - h, y), b = source(x, y + h) - source(x, y - h);
+            if (a.x() * b.y() - a.y() * b.x() <= 0)
+                return true;
+        }
+    return false;
 }
 
 // Every strength changes the portrait (the weakest at least a pixel, at any zoom) and never
@@ -199,11 +236,11 @@ TEST(FacePlan, EveryCaricatureStrengthChangesTheFaceWithoutFolding)
         d.replace(a.picture);
         EXPECT_FALSE(ApplyCaricatureSteps(d, PlanCaricature({a.face}, 1, zoom), zoom, none).isEmpty()) << zoom;
     }
-    const QImage ramp = Ramp(a.picture.size());
     for (int strength = 1; strength <= 100; ++strength) {
-        const QImage warped = Applied(ramp, PlanCaricature({a.face}, strength, 100));
-        EXPECT_NE(warped, ramp) << strength;
-        EXPECT_EQ(Check(warped).folds, 0) << strength;
+        const std::vector<CaricatureStep> steps = PlanCaricature({a.face}, strength, 100);
+        EXPECT_FALSE(steps.empty()) << strength;
+        for (const CaricatureStep& s : steps)
+            EXPECT_FALSE(Folds(s)) << strength << ": " << s.cliText();
     }
     EXPECT_THROW(PlanCaricature({}, 0, 100), std::invalid_argument);
     EXPECT_THROW(PlanCaricature({}, 101, 100), std::invalid_argument);
@@ -224,26 +261,27 @@ TEST(FacePlan, CaricatureStrengthOneChangesLittleAndAHundredALot)
     EXPECT_GT(strong, 1.5 * middle);
 }
 
-// The strongest caricature and every slider at its end leave no jump in slope anywhere on a smooth
-// ramp (the rounding of the ramp's levels alone bends it by 2 at most), where one hard dome of the
-// old kind at an eye shows its rim.
+// The strongest caricature and every slider at its end leave no jump in slope anywhere on a
+// smooth ramp around the face (the rounding of its levels bends it by 1 at most), where one hard
+// dome of the old kind at an eye shows its rim; and no step of them folds the picture.
 TEST(FacePlan, StrongestSettingsLeaveNoSeam)
 {
     const Portrait& a = TheAstronaut();
     ASSERT_NE(a.face.box, QRect());
-    const QImage ramp = Ramp(a.picture.size());
-    EXPECT_LE(Check(ramp).largestBend, 1);
-    EXPECT_LE(Check(Applied(ramp, PlanCaricature({a.face}, 100, 100))).largestBend, 2);
+    const QImage ramp = Ramp(a.picture.size(), a.face.box.center());
+    EXPECT_EQ(LargestBend(ramp), 0);
+    EXPECT_LE(LargestBend(Applied(ramp, PlanCaricature({a.face}, 100, 100))), 2);
     for (int end : {-100, 100}) {
         FaceSettings all;
         for (const FaceSetting& s : FaceSettingList())
             all.*(s.member) = std::clamp(end, s.min, s.max);
-        const RampCheck c = Check(Applied(ramp, PlanFace(a.face, all, 100)));
-        EXPECT_LE(c.largestBend, 2) << end;
-        EXPECT_EQ(c.folds, 0) << end;
+        const std::vector<CaricatureStep> steps = PlanFace(a.face, all, 100);
+        EXPECT_LE(LargestBend(Applied(ramp, steps)), 2) << end;
+        for (const CaricatureStep& s : steps)
+            EXPECT_FALSE(Folds(s)) << end << ": " << s.cliText();
     }
     const QPoint eye = Centre(a.face, 36, 41).toPoint();
-    EXPECT_GT(Check(Applied(ramp, {{ToolId::Expand, eye, {30, 10}, {}}})).largestBend, 2);
+    EXPECT_GT(LargestBend(Applied(ramp, {{ToolId::Expand, eye, {30, 10}, {}}})), 2);
 }
 
 // The plan's slider values give the same picture pixels at any zoom, as clicks at that zoom would;
