@@ -42,7 +42,7 @@ PF_VEC __m256d SoftFade4(__m256d t, __m256d u, __m256d r2)
 #endif
 
 // The soft bulge (kSign +1) and pinch (-1): the source of (X + dx, Y + dy) lies at
-// (X + dx) -+ dx f, (Y + dy) -+ dy f, f = (1 - t^2)^2 k, k = p / (G r), p = d r / (4 d + r).
+// (X + dx) -+ dx f, (Y + dy) -+ dy f, f = (1 - t^2)^2 p / (G r), p = d r / (4 d + r).
 template <int kSign>
 struct SoftDome {
     static constexpr Lines kLines = Lines::Columns;
@@ -55,10 +55,10 @@ struct SoftDome {
 
     // A = t f, B = u f in the column at distance t.
     struct Values {
-        double t, r2, k;
+        double t, r2, p, Gr;
         void one(double u, double& A, double& B) const
         {
-            const double f = SoftFade(t, u, r2) * k;
+            const double f = SoftFade(t, u, r2) * p / Gr;
             A = t * f;
             B = u * f;
         }
@@ -67,26 +67,26 @@ struct SoftDome {
         {
             PF_V(vt, t);
             PF_V(vr2, r2);
-            PF_V(vk, k);
-            const __m256d f = _mm256_mul_pd(SoftFade4(vt, u, vr2), vk);
+            PF_V(vp, p);
+            PF_V(vGr, Gr);
+            const __m256d f = _mm256_div_pd(_mm256_mul_pd(SoftFade4(vt, u, vr2), vp), vGr);
             A = _mm256_mul_pd(vt, f);
             B = _mm256_mul_pd(u, f);
         }
 #endif
     };
 
-    explicit SoftDome(const Frame& frame) : f(frame)
+    explicit SoftDome(const Frame& frame)
+        : f(frame), p(double(f.d) * f.r / (4.0 * f.d + f.r)), Gr(Peak() * f.r)
     {
-        const double p = double(f.d) * f.r / (4.0 * f.d + f.r);
-        k = p / (Peak() * f.r);
     }
     const Frame f;
-    double k;
+    const double p, Gr;
 
     Line<Values> line(long long t) const
     {
         const long long h = SoftHalfHeight(t, f.r);
-        return {f.b - h, f.b + h, Values{double(t), f.r2, k}};
+        return {f.b - h, f.b + h, Values{double(t), f.r2, p, Gr}};
     }
     // The bulge reads nearer the centre (x - dx f), the pinch farther out.
     void source(double x, double y, bool left, bool up, double A, double B, double& sx, double& sy) const

@@ -96,7 +96,7 @@ enum class WarpKind {
 // depths, always below r / 4, so the picture never folds), at t = 1 / sqrt 5, and at the rim
 // none and with no slope, so no ring shows where the disc meets the untouched picture. In
 // doubles, in this order:
-//   t2 = (dx dx + dy dy) / (r r);  k = p / (G r);  f = ((1 - t2) (1 - t2)) k;
+//   t2 = (dx dx + dy dy) / (r r);  f = (((1 - t2) (1 - t2)) p) / (G r);
 //   SoftExpand: source (X + dx) - dx f, (Y + dy) - dy f;  SoftShrink: (X + dx) + dx f, (Y + dy) + dy f.
 // A destination whose source has no real value (the sphere's surface does not reach above it,
 // which only the rim of the vertical and horizontal expands can meet when d is close to r)

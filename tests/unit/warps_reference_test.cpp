@@ -219,14 +219,13 @@ QImage PlainWarp(WarpKind kind, const QImage& src, int a, int b, int r, int d, S
         // Every pixel strictly inside the disc moves along its ray by dx f, dy f.
         const double G = 16.0 / (25.0 * std::sqrt(5.0));
         const double p = double(d) * r / (4.0 * d + r);
-        const double k = p / (G * r);
         for (int X = a - r + 1; X <= a + r - 1; ++X, ++steps.steps)
             for (int Y = b - r + 1; Y <= b + r - 1; ++Y) {
                 const double dx = X - a, dy = Y - b;
                 if (dx * dx + dy * dy >= double(r) * r)
                     continue;
                 const double t2 = (dx * dx + dy * dy) / (double(r) * r);
-                const double f = (1 - t2) * (1 - t2) * k;
+                const double f = (1 - t2) * (1 - t2) * p / (G * r);
                 if (kind == WarpKind::SoftExpand)
                     Blend(dst, src, X, Y, (a + dx) - dx * f, (b + dy) - dy * f);
                 else
