@@ -165,7 +165,7 @@ constexpr bool ParamsInIdOrder()
 }
 static_assert(std::size(kParams) == kParamCount && ParamsInIdOrder(), "one parameter row per ParamId, in its order");
 
-// The distort page's two buttons, each standing for three tools chosen by the shape buttons.
+// The distort page's two buttons, each standing for four tools chosen by the shape buttons.
 constexpr ToolButton kExpandButton{"SpeedButton1", "Panel1", {8, 8, 25, 21}, "expand", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Expand"), true, true, 6};
 constexpr ToolButton kShrinkButton{"SpeedButton2", "Panel1", {56, 8, 25, 21}, "shrink", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Shrink"), true, false, 7};
 
@@ -191,6 +191,18 @@ const ToolRow kTools[] = {
      Warp<WarpKind::HorizontalExpand>, WarpStepsOf<WarpKind::HorizontalExpand>, QT_TRANSLATE_NOOP("pf::Jobs", "stretch horizontally"), ClickWarpBox},
     {T::HShrink, "HorizontalShrink", "hshrink", D, Click, kShrinkButton, 2, kDistortParams, false,
      Warp<WarpKind::HorizontalShrink>, WarpStepsOf<WarpKind::HorizontalShrink>, QT_TRANSLATE_NOOP("pf::Jobs", "squeeze horizontally"), ClickWarpBox},
+    // The soft shape's bulge and pinch behind the expand and shrink buttons, and the soft push.
+    {T::SoftExpand, "SoftExpand", "soft-expand", D, Click, kExpandButton, 3, kDistortParams, false,
+     Warp<WarpKind::SoftExpand>, WarpStepsOf<WarpKind::SoftExpand>, QT_TRANSLATE_NOOP("pf::Jobs", "bulge softly, with no rim"),
+     ClickWarpBox},
+    {T::SoftShrink, "SoftShrink", "soft-shrink", D, Click, kShrinkButton, 3, kDistortParams, false,
+     Warp<WarpKind::SoftShrink>, WarpStepsOf<WarpKind::SoftShrink>, QT_TRANSLATE_NOOP("pf::Jobs", "pinch softly, with no rim"),
+     ClickWarpBox},
+    {T::SoftPush, "SoftPush", "soft-push", D, PointerProtocol::Drag,
+     {"SpeedButtonPush", "Panel1", {8, 36, 25, 21}, "softpush", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Soft push"), true, false, 8}, -1,
+     {P::DistortRadius, std::nullopt}, false, ApplyStroke<SoftPushBox, SoftPushPart>, SoftPushStepsOf,
+     QT_TRANSLATE_NOOP("pf::Jobs", "push a disc softly towards the release point"), SoftPushBox,
+     PreviewStroke<SoftPushPart>},
     {T::TwistRight, "TwistRight", "twist-right", S, Click,
      {"SpeedButton11", nullptr, {16, 16, 25, 21}, "twistright", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Twist right"), true, false, 1}, -1, kSpiralParams, false,
      Warp<WarpKind::TwistRight>, WarpStepsOf<WarpKind::TwistRight>, QT_TRANSLATE_NOOP("pf::Jobs", "twist clockwise"), ClickWarpBox},
@@ -213,18 +225,6 @@ const ToolRow kTools[] = {
     {T::Eraser, "EraseDisc", "erase", K, PointerProtocol::Paint,
      {"SpeedButton20", nullptr, {56, 144, 25, 21}, "eraser", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Eraser"), true, false, 7}, -1,
      {P::EraserThickness, std::nullopt}, false, ApplyEraser, nullptr, QT_TRANSLATE_NOOP("pf::Jobs", "one white eraser spot")},
-    // The soft shape's bulge and pinch behind the expand and shrink buttons, and the soft push.
-    {T::SoftExpand, "SoftExpand", "soft-expand", D, Click, kExpandButton, 3, kDistortParams, false,
-     Warp<WarpKind::SoftExpand>, WarpStepsOf<WarpKind::SoftExpand>, QT_TRANSLATE_NOOP("pf::Jobs", "bulge softly, with no rim"),
-     ClickWarpBox},
-    {T::SoftShrink, "SoftShrink", "soft-shrink", D, Click, kShrinkButton, 3, kDistortParams, false,
-     Warp<WarpKind::SoftShrink>, WarpStepsOf<WarpKind::SoftShrink>, QT_TRANSLATE_NOOP("pf::Jobs", "pinch softly, with no rim"),
-     ClickWarpBox},
-    {T::SoftPush, "SoftPush", "soft-push", D, PointerProtocol::Drag,
-     {"SpeedButtonPush", "Panel1", {8, 36, 25, 21}, "softpush", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Soft push"), true, false, 8}, -1,
-     {P::DistortRadius, std::nullopt}, false, ApplyStroke<SoftPushBox, SoftPushPart>, SoftPushStepsOf,
-     QT_TRANSLATE_NOOP("pf::Jobs", "push a disc softly towards the release point"), SoftPushBox,
-     PreviewStroke<SoftPushPart>},
 };
 
 constexpr ShapeRow kShapes[] = {
