@@ -1095,6 +1095,18 @@
         <source>one white eraser spot</source>
         <translation>one white eraser spot</translation>
     </message>
+    <message>
+        <source>bulge softly, with no rim</source>
+        <translation>bulge softly, with no rim</translation>
+    </message>
+    <message>
+        <source>pinch softly, with no rim</source>
+        <translation>pinch softly, with no rim</translation>
+    </message>
+    <message>
+        <source>push a disc softly towards the release point</source>
+        <translation>push a disc softly towards the release point</translation>
+    </message>
 </context>
 <context>
     <name>pf::MainWindow</name>
@@ -1448,6 +1460,14 @@
     <message>
         <source>Find every face and exaggerate it in one click (Ctrl+K)</source>
         <translation>Find every face and exaggerate it in one click (Ctrl+K)</translation>
+    </message>
+    <message>
+        <source>Soft push</source>
+        <translation>Soft push</translation>
+    </message>
+    <message>
+        <source>Soft</source>
+        <translation>Soft</translation>
     </message>
 </context>
 <context>

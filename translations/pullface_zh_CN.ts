@@ -1095,6 +1095,18 @@
         <source>one white eraser spot</source>
         <translation>一个白色橡皮擦点</translation>
     </message>
+    <message>
+        <source>bulge softly, with no rim</source>
+        <translation>柔和膨胀，不留边痕</translation>
+    </message>
+    <message>
+        <source>pinch softly, with no rim</source>
+        <translation>柔和收缩，不留边痕</translation>
+    </message>
+    <message>
+        <source>push a disc softly towards the release point</source>
+        <translation>把圆形区域柔和地推向松开处</translation>
+    </message>
 </context>
 <context>
     <name>pf::MainWindow</name>
@@ -1448,6 +1460,14 @@
     <message>
         <source>Find every face and exaggerate it in one click (Ctrl+K)</source>
         <translation>找到每张脸，一键夸张 (Ctrl+K)</translation>
+    </message>
+    <message>
+        <source>Soft push</source>
+        <translation>柔和推移</translation>
+    </message>
+    <message>
+        <source>Soft</source>
+        <translation>柔和</translation>
     </message>
 </context>
 <context>

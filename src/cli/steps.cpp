@@ -168,8 +168,9 @@ by name, each -100 to 100 (positive is more; caricature 0 to 100), on every face
 written out (caricature and face print their steps): given back as steps on the same input they
 give the same picture.
 
-A warp step is one click; a smear step one stroke from press to release. A depth of 0, or one
-that rounds to 0, leaves the picture unchanged. Resizing makes each new pixel the exact mean of
+A warp step is one click; a smear or soft-push step one stroke from press to release. The soft
+warps (soft-expand, soft-shrink, soft-push) fade to nothing at their rim with no crease or ring.
+A depth of 0, or one that rounds to 0, leaves the picture unchanged. Resizing makes each new pixel the exact mean of
 the picture area it covers.
 Exit status: 0 on success; 2 with one line on standard error for bad arguments or files,
 in which case OUTPUT is neither created nor changed.

@@ -100,6 +100,8 @@ TEST_F(CliTool, StepsEqualTheCoreFunctions)
     ApplySmear(s, smeared, QPoint(0, 0), 200, 150, 240, 170, 100, none);
     QImage erased = s.copy();
     EraseDisc(erased, EraserSpot{100, 120, 25});
+    QImage pushed = s.copy();
+    ApplySoftPush(s, pushed, QPoint(0, 0), 200, 150, 240, 170, 50, none);
     const Case cases[] = {
         {{"expand", "300", "200"}, Warped(WarpKind::SphericalExpand, 300, 200, 50, 15)},
         {{"shrink", "300", "200", "90"}, Warped(WarpKind::SphericalShrink, 300, 200, 90, 30)},
@@ -110,6 +112,9 @@ TEST_F(CliTool, StepsEqualTheCoreFunctions)
         {{"twist-right", "300", "200"}, Warped(WarpKind::TwistRight, 300, 200, 100, 10)},
         {{"twist-left", "300", "200", "125"}, Warped(WarpKind::TwistLeft, 300, 200, 125, 12)},
         {{"smear", "200", "150", "240", "170"}, smeared},
+        {{"soft-expand", "300", "200"}, Warped(WarpKind::SoftExpand, 300, 200, 50, 15)},
+        {{"soft-shrink", "300", "200", "90", "40"}, Warped(WarpKind::SoftShrink, 300, 200, 90, 40)},
+        {{"soft-push", "200", "150", "240", "170"}, pushed},
         {{"pen"}, PenDrawing(EdgeMap(s), 150)},
         {{"pencil", "60"}, PencilDrawing(EdgeMap(s), 60)},
         {{"redeye"}, MedianFilter3x3(s)},
@@ -135,6 +140,11 @@ TEST_F(CliTool, StepsChainAndTheZoomScalesTheSliders)
               Warped(WarpKind::SphericalExpand, 300, 200, 25, 8));
     // A depth that rounds to 0 changes nothing.
     EXPECT_EQ(result({"expand", "300", "200", "50", "1"}, {"--zoom", "400"}), Sample());
+    // The soft push's radius follows the zoom: 100 at 200 % is 50.
+    QImage pushed = Sample();
+    WarpProgress none;
+    ApplySoftPush(Sample(), pushed, QPoint(0, 0), 300, 200, 330, 180, 50, none);
+    EXPECT_EQ(result({"soft-push", "300", "200", "330", "180", "100"}, {"--zoom", "200"}), pushed);
     QImage chained = ZoomInOut(MedianFilter3x3(Sample()), 100, 80);
     EXPECT_EQ(result({"redeye", "resize", "100", "80"}), chained);
 
@@ -358,6 +368,8 @@ TEST_F(CliTool, HelpPrintsTheTable)
     CliRun r = RunCli({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out.contains("twist-right X Y [R [D]]"));
+    EXPECT_TRUE(r.out.contains("soft-expand X Y [R [D]]"));
+    EXPECT_TRUE(r.out.contains("soft-push X1 Y1 X2 Y2 [R]"));
     EXPECT_TRUE(r.out.contains("resize W H"));
 }
 
