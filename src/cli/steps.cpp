@@ -98,6 +98,7 @@ std::string Pad(std::string s, size_t width)
 std::string Usage()
 {
     std::string u = R"(Usage: pullface-cli [--zoom PERCENT] [--print-steps] INPUT OUTPUT [STEP ARG...]...
+       pullface-cli --print-faces INPUT
 
 Reads INPUT (.jpg .jpeg .bmp .gif .ico .wmf .emf .png), applies the steps in order, each as one
 completed action in the editor, and writes OUTPUT by its extension (@SAVE_TYPES@).
@@ -106,10 +107,11 @@ in screen pixels, turned into picture pixels at the zoom: Round(value / PERCENT 
 even. --zoom defaults to 100. Values outside the sliders' ranges are accepted when positive;
 a depth may also be 0, as the spiral page's depth slider is at radii of 25 and below.
 
-Options, before INPUT (-h, --help and --version only as the sole argument):
+Options, before INPUT (-h, --help and --version only as the sole argument; --print-faces first):
   --zoom PERCENT     the zoom the slider values are taken at, 1 to 6400 (default 100)
   --print-steps      print every ordinary step applied, one a line (see below)
   --                 end of the options, for an INPUT whose name starts with "-"
+  --print-faces      print the faces found in INPUT with their landmarks (see below), and exit
   -h, --help         show this help and exit
   --version          show the version and how the picture decoder is sandboxed, and exit
 
@@ -163,6 +165,12 @@ caricature finds the frontal faces and applies ordinary steps to each (the eyes,
 nose bulged, the jaw squeezed, the chin pinched); with no face it fails. --print-steps prints
 every ordinary step applied, one a line, in this syntax with every value written out (a
 caricature prints its steps): given back as steps on the same input they give the same picture.
+
+--print-faces prints one line per face found, left to right, as a JSON object:
+  {"box": [x, y, w, h], "landmarks": [[x, y], ... 68 points]}
+in picture pixels, the box in whole pixels and the points rounded to one decimal; the points are
+in the usual 68-point order (jaw 0-16, eyebrows 17-26, nose 27-35, eyes 36-47, mouth 48-67).
+With no face it fails.
 
 A warp step is one click; a smear step one stroke from press to release. A depth of 0, or one
 that rounds to 0, leaves the picture unchanged. Resizing makes each new pixel the exact mean of
