@@ -18,6 +18,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,7 @@ constexpr double kMeasuredWidth = 250;
 constexpr double kTurnedSearches[] = {-20, 20};
 // A face whose eyes, measured, are further than this from level is measured again, turned upright.
 constexpr double kLevelTolerance = 3;
+constexpr int kLevelRounds = 4;
 
 struct Model {
     dlib::shape_predictor predictor;
@@ -51,22 +53,27 @@ struct Model {
 
 using ModelFuture = std::shared_future<std::shared_ptr<Model>>;
 
+// The model's errors, in the program's language (English where no translation is installed).
+std::runtime_error ModelError(const char* text, const QString& path)
+{
+    return std::runtime_error(QCoreApplication::translate("pf::Face", text).arg(path).toStdString());
+}
+
 std::shared_ptr<Model> ReadModel(const QString& path)
 {
-    const std::string name = path.toStdString();
-    const std::string cannot = "The face landmark model " + name + " cannot be read";
     const QFileInfo file(path);
     if (!file.isFile() || !file.isReadable())
-        throw std::runtime_error(cannot + " (install the libdlib-data package).");
+        throw ModelError(QT_TRANSLATE_NOOP("pf::Face", "The face landmark model %1 cannot be read (install the "
+                                                       "libdlib-data package)."),
+                         path);
     auto model = std::make_shared<Model>();
     try {
-        dlib::deserialize(name) >> model->predictor;
+        dlib::deserialize(path.toStdString()) >> model->predictor;
     } catch (const std::exception&) {
-        throw std::runtime_error(cannot + ": it is not a shape predictor's model.");
+        model->predictor = dlib::shape_predictor();
     }
     if (model->predictor.num_parts() != kLandmarkCount)
-        throw std::runtime_error(cannot + ": it has " + std::to_string(model->predictor.num_parts())
-                                 + " points, not " + std::to_string(kLandmarkCount) + ".");
+        throw ModelError(QT_TRANSLATE_NOOP("pf::Face", "The file %1 is not a model of the 68 face landmarks."), path);
     model->detector = dlib::get_frontal_face_detector();
     return model;
 }
@@ -250,12 +257,17 @@ std::vector<FaceLandmarks> FindFaceLandmarks(const QImage& picture)
 
     for (const Found& f : found) {
         FaceLandmarks face;
-        face.points = Measure(*model, bgr, f.centre, f.width, f.angle);
-        // A face far from level is measured again, turned upright by its eyes.
-        const QPointF eyes = Mean(face.points, 42, 47) - Mean(face.points, 36, 41);
-        const double level = std::atan2(eyes.y(), eyes.x()) * 180 / CV_PI;
-        if (std::abs(level - f.angle) > kLevelTolerance)
-            face.points = Measure(*model, bgr, f.centre, f.width, level);
+        // A face far from level is measured again, turned upright by its eyes as measured; the
+        // points of a face much turned are rough at first, hence a few rounds.
+        double angle = f.angle;
+        for (int round = 0; round < kLevelRounds; ++round) {
+            face.points = Measure(*model, bgr, f.centre, f.width, angle);
+            const QPointF eyes = Mean(face.points, 42, 47) - Mean(face.points, 36, 41);
+            const double level = std::atan2(eyes.y(), eyes.x()) * 180 / CV_PI;
+            if (std::abs(level - angle) <= kLevelTolerance)
+                break;
+            angle = level;
+        }
         // The box, turned as the face is, and its bounds in the picture.
         const double a = f.angle * CV_PI / 180;
         const double half = f.width / 2 * (std::abs(std::cos(a)) + std::abs(std::sin(a)));
