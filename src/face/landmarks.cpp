@@ -232,6 +232,8 @@ QString LandmarkModelPath()
 
 void StartLoadingLandmarkModel() { LoadModel(); }
 
+void ReadLandmarkModel(const QString& path) { ReadModel(path); }
+
 bool LandmarkModelReady() { return LoadModel().wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
 
 std::vector<FaceLandmarks> FindFaceLandmarks(const QImage& picture)

@@ -32,6 +32,10 @@ bool LandmarkModelReady();
 // Safe to call from several threads at once.
 std::vector<FaceLandmarks> FindFaceLandmarks(const QImage& picture);
 
+// Reads the model file on the calling thread, and lets it go: whether it is a model of the 68
+// points (std::runtime_error as above when not), and how long reading takes.
+void ReadLandmarkModel(const QString& path);
+
 // The model file: /usr/share/dlib/shape_predictor_68_face_landmarks.dat of the libdlib-data
 // package, or the file named by PULLFACE_LANDMARK_MODEL.
 QString LandmarkModelPath();
