@@ -53,11 +53,13 @@ _pullface_cli()
         [[ $prev == --zoom ]] && return  # a percentage
         if [[ $cur == -* ]]; then
             local offered='--zoom --print-steps --'
-            ((cword == 1)) && offered+=' --help --version'
+            ((cword == 1)) && offered+=' --help --version --print-faces'
             COMPREPLY=($(compgen -W "$offered" -- "$cur"))
             return
         fi
     fi
+    # --print-faces takes INPUT alone.
+    [[ ${words[1]} == --print-faces ]] && ((files > 0)) && return
     case $files in
     0) _filedir "$(_pullface_cli_types "${words[0]}" 'Reads INPUT')" ;;
     1) _filedir "$(_pullface_cli_types "${words[0]}" 'writes OUTPUT by its extension')" ;;

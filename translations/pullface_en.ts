@@ -130,6 +130,17 @@
     </message>
 </context>
 <context>
+    <name>pf::Face</name>
+    <message>
+        <source>The face landmark model %1 cannot be read (install the libdlib-data package).</source>
+        <translation>The face landmark model %1 cannot be read (install the libdlib-data package).</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a model of the 68 face landmarks.</source>
+        <translation>The file %1 is not a model of the 68 face landmarks.</translation>
+    </message>
+</context>
+<context>
     <name>pf::FileCommands</name>
     <message>
         <source>All pictures (*.jpg *.jpeg *.bmp *.wmf *.emf *.gif *.png *.ico);;*.jpg (*.jpg);;*.jpeg (*.jpeg);;*.bmp (*.bmp);;*.wmf (*.wmf);;*.emf (*.emf);;*.gif (*.gif);;*.png (*.png);;All files (*)</source>

@@ -130,6 +130,17 @@
     </message>
 </context>
 <context>
+    <name>pf::Face</name>
+    <message>
+        <source>The face landmark model %1 cannot be read (install the libdlib-data package).</source>
+        <translation>无法读取人脸特征点模型 %1（请安装 libdlib-data 软件包）。</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a model of the 68 face landmarks.</source>
+        <translation>文件 %1 不是 68 个人脸特征点的模型。</translation>
+    </message>
+</context>
+<context>
     <name>pf::FileCommands</name>
     <message>
         <source>All pictures (*.jpg *.jpeg *.bmp *.wmf *.emf *.gif *.png *.ico);;*.jpg (*.jpg);;*.jpeg (*.jpeg);;*.bmp (*.bmp);;*.wmf (*.wmf);;*.emf (*.emf);;*.gif (*.gif);;*.png (*.png);;All files (*)</source>

@@ -1,5 +1,6 @@
 // pullface-cli: applies the editor's tools to picture files, one step after another.
 #include "cli/file_names.h"
+#include "cli/print_faces.h"
 #include "cli/steps.h"
 #include "editor/document.h"
 #include "files/decoder/decoder_process.h"
@@ -36,6 +37,8 @@ int Run(std::vector<std::string> words)
                     pf::decoder::SandboxDescription().toUtf8().constData());
         return 0;
     }
+    if (!words.empty() && words[0] == "--print-faces")
+        return pf::cli::PrintFaces(std::vector<std::string>(words.begin() + 1, words.end()));
     // Options come before INPUT; "--" ends them (for a file name starting with "-"). A word
     // starting with "-" that is no number is an error anywhere else.
     Args args(std::move(words));

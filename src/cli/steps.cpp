@@ -99,6 +99,7 @@ std::string Pad(std::string s, size_t width)
 std::string Usage()
 {
     std::string u = R"(Usage: pullface-cli [--zoom PERCENT] [--print-steps] INPUT OUTPUT [STEP ARG...]...
+       pullface-cli --print-faces INPUT
 
 Reads INPUT (.jpg .jpeg .bmp .gif .ico .wmf .emf .png), applies the steps in order, each as one
 completed action in the editor, and writes OUTPUT by its extension (@SAVE_TYPES@).
@@ -107,10 +108,11 @@ in screen pixels, turned into picture pixels at the zoom: Round(value / PERCENT 
 even. --zoom defaults to 100. Values outside the sliders' ranges are accepted when positive;
 a depth may also be 0, as the spiral page's depth slider is at radii of 25 and below.
 
-Options, before INPUT (-h, --help and --version only as the sole argument):
+Options, before INPUT (-h, --help and --version only as the sole argument; --print-faces first):
   --zoom PERCENT     the zoom the slider values are taken at, 1 to 6400 (default 100)
   --print-steps      print every ordinary step applied, one a line (see below)
   --                 end of the options, for an INPUT whose name starts with "-"
+  --print-faces      print the faces found in INPUT with their landmarks (see below), and exit
   -h, --help         show this help and exit
   --version          show the version and how the picture decoder is sandboxed, and exit
 
@@ -167,6 +169,12 @@ by name, each -100 to 100 (positive is more; caricature 0 to 100), on every face
 --print-steps prints every ordinary step applied, one a line, in this syntax with every value
 written out (caricature and face print their steps): given back as steps on the same input they
 give the same picture.
+
+--print-faces prints one line per face found, left to right, as a JSON object:
+  {"box": [x, y, w, h], "landmarks": [[x, y], ... 68 points]}
+in picture pixels, the box in whole pixels and the points rounded to one decimal; the points are
+in the usual 68-point order (jaw 0-16, eyebrows 17-26, nose 27-35, eyes 36-47, mouth 48-67).
+With no face it fails.
 
 A warp step is one click; a smear or soft-push step one stroke from press to release. The soft
 warps (soft-expand, soft-shrink, soft-push) fade to nothing at their rim with no crease or ring.
