@@ -97,6 +97,10 @@
         <source>The caricature changed no pixel: the face is too small for this strength.</source>
         <translation>The caricature changed no pixel: the face is too small for this strength.</translation>
     </message>
+    <message>
+        <source>Changing the faces</source>
+        <translation>Changing the faces</translation>
+    </message>
 </context>
 <context>
     <name>pf::Editor</name>
@@ -138,6 +142,93 @@
     <message>
         <source>The file %1 is not a model of the 68 face landmarks.</source>
         <translation>The file %1 is not a model of the 68 face landmarks.</translation>
+    </message>
+</context>
+<context>
+    <name>pf::FaceDialog</name>
+    <message>
+        <source>Eye size</source>
+        <translation>Eye size</translation>
+    </message>
+    <message>
+        <source>Eye distance</source>
+        <translation>Eye distance</translation>
+    </message>
+    <message>
+        <source>Eye tilt</source>
+        <translation>Eye tilt</translation>
+    </message>
+    <message>
+        <source>Nose width</source>
+        <translation>Nose width</translation>
+    </message>
+    <message>
+        <source>Nose length</source>
+        <translation>Nose length</translation>
+    </message>
+    <message>
+        <source>Mouth width</source>
+        <translation>Mouth width</translation>
+    </message>
+    <message>
+        <source>Smile</source>
+        <translation>Smile</translation>
+    </message>
+    <message>
+        <source>Jaw width</source>
+        <translation>Jaw width</translation>
+    </message>
+    <message>
+        <source>Chin length</source>
+        <translation>Chin length</translation>
+    </message>
+    <message>
+        <source>Forehead height</source>
+        <translation>Forehead height</translation>
+    </message>
+    <message>
+        <source>Caricature</source>
+        <translation>Caricature</translation>
+    </message>
+    <message>
+        <source>Face</source>
+        <translation>Face</translation>
+    </message>
+    <message>
+        <source>Face:</source>
+        <translation>Face:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>All faces</source>
+        <translation>All faces</translation>
+    </message>
+    <message>
+        <source>Face %1</source>
+        <translation>Face %1</translation>
+    </message>
+    <message>
+        <source>Finding faces…</source>
+        <translation>Finding faces…</translation>
+    </message>
+    <message>
+        <source>No face was found in the picture. The face sliders need a face looking at the camera, whole and not too small.</source>
+        <translation>No face was found in the picture. The face sliders need a face looking at the camera, whole and not too small.</translation>
+    </message>
+    <message>
+        <source>Click a face in the picture to change only that one.</source>
+        <translation>Click a face in the picture to change only that one.</translation>
     </message>
 </context>
 <context>
@@ -1225,6 +1316,10 @@
         <source>Closing once the work under way is done...</source>
         <translation>Closing once the work under way is done...</translation>
     </message>
+    <message>
+        <source>Face…</source>
+        <translation>Face…</translation>
+    </message>
 </context>
 <context>
     <name>pf::PictureSizeDialog</name>
@@ -1479,6 +1574,14 @@
     <message>
         <source>Soft</source>
         <translation>Soft</translation>
+    </message>
+    <message>
+        <source>Face…</source>
+        <translation>Face…</translation>
+    </message>
+    <message>
+        <source>Change the eyes, nose, mouth and face shape with sliders</source>
+        <translation>Change the eyes, nose, mouth and face shape with sliders</translation>
     </message>
 </context>
 <context>
