@@ -188,9 +188,8 @@ void PlanFeatures(const Frame& f, const FaceSettings& s, Plan& plan)
         plan.push(p[45], up, 0.9 * eyeW);
     }
     if (s.noseWidth) {
-        const double u = v(s.noseWidth) * 0.2 * noseW;
-        plan.push(p[31], -u * f.across, 0.6 * noseW);
-        plan.push(p[35], u * f.across, 0.6 * noseW);
+        // The wings bulged apart or pinched together around the middle of the nose's base.
+        plan.bulge((p[31] + p[35]) / 2.0, 0.9 * noseW, v(s.noseWidth) * 0.18 * noseW);
     }
     if (s.noseLength)
         plan.push(p[33], v(s.noseLength) * 0.2 * noseL * f.down, 0.55 * noseL);

@@ -266,6 +266,7 @@ TEST_F(CliTool, PrintedStepsReplayExactly)
     const QString portrait = PULLFACE_TEST_DATA "/photos/astronaut-605x469.bmp";
     for (const QStringList& zoom : {QStringList(), QStringList{"--zoom", "80"}}) {
         CliRun r = RunCli(QStringList(zoom) << "--print-steps" << portrait << out("a.png") << "caricature" << "60"
+                                            << "face" << "eye-size=40" << "smile=-30" << "face=1"
                                             << "twist-left" << "100" << "100");
         ASSERT_EQ(r.status, 0) << r.err.toStdString();
         const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
@@ -284,7 +285,8 @@ TEST_F(CliTool, PrintedStepsReplayExactly)
 
 TEST_F(CliTool, CaricatureWithoutAFaceFailsAndWritesNothing)
 {
-    for (const QStringList& steps : {QStringList{"caricature"}, QStringList{"expand", "10", "10", "caricature", "30"}}) {
+    for (const QStringList& steps : {QStringList{"caricature"}, QStringList{"expand", "10", "10", "caricature", "30"},
+                                     QStringList{"face", "smile=20"}}) {
         CliRun r = RunCli(QStringList{"--print-steps", kSample, out()} << steps);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
@@ -295,6 +297,33 @@ TEST_F(CliTool, CaricatureWithoutAFaceFailsAndWritesNothing)
     CliRun bad = RunCli({kSample, out(), "caricature", "101"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_TRUE(bad.err.contains("1 to 100")) << bad.err.toStdString();
+}
+
+// The face step's words: a bad name or value is a usage error naming it, and nothing is written.
+TEST_F(CliTool, FaceStepNamesItsBadWords)
+{
+    const QString portrait = PULLFACE_TEST_DATA "/photos/astronaut-605x469.bmp";
+    struct Case { QStringList step; const char* says; };
+    const Case cases[] = {
+        {{"face"}, "face: missing NAME=VALUE"},
+        {{"face", "nose=10"}, "unknown name 'nose'"},
+        {{"face", "smile=101"}, "smile must be a whole number from -100 to 100, not '101'"},
+        {{"face", "caricature=-1"}, "caricature must be a whole number from 0 to 100, not '-1'"},
+        {{"face", "eye-size=big"}, "eye-size must be a whole number"},
+        {{"face", "smile=1", "smile=2"}, "smile is given twice"},
+        {{"face", "face=0", "smile=2"}, "face must be 'all' or a face's number"},
+        {{"face", "face=2", "smile=2"}, "face=2 but the picture has 1 face"},
+    };
+    for (const Case& c : cases) {
+        CliRun r = RunCli(QStringList{portrait, out()} << c.step);
+        EXPECT_EQ(r.status, 2) << c.step.join(' ').toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out()));
+    }
+    CliRun ok = RunCli({portrait, out(), "face", "face=all", "jaw-width=-50"});
+    EXPECT_EQ(ok.status, 0) << ok.err.toStdString();
+    EXPECT_NE(LoadPicture(out()), LoadPicture(portrait));
 }
 
 // The command line is the tool's alone: Qt's options are unknown options here, help and version
