@@ -1,7 +1,5 @@
-// Face finding for the one-click caricature on the 24-megapixel photo (searched on a reduced copy)
-// and on the portrait; the face landmarks: reading their model, and finding every face's points
-// on the same pictures and on the portrait enlarged to 24 megapixels.
-#include "face/face_finder.h"
+// The face landmarks: reading their model, and finding every face's points on the 24-megapixel
+// photo, on the portrait and on the portrait enlarged to 24 megapixels.
 #include "face/landmarks.h"
 #include "files/formats.h"
 #include "picture/picture.h"
@@ -13,16 +11,6 @@
 namespace {
 
 QImage Photo(const char* file) { return pf::LoadPicture(QStringLiteral(PULLFACE_TEST_DATA "/photos/") + QLatin1String(file)); }
-
-void BM_FindFaces(benchmark::State& state, const char* file)
-{
-    const QImage picture = Photo(file);
-    pf::FindFaces(picture);   // the models are loaded once, before timing
-    size_t found = 0;
-    for (auto _ : state)
-        found = pf::FindFaces(picture).size();
-    state.counters["faces"] = double(found);
-}
 
 void BM_ReadLandmarkModel(benchmark::State& state)
 {
@@ -49,8 +37,6 @@ void BM_FindFaceLandmarks(benchmark::State& state, const char* file)
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_FindFaces, large24mp, "large.jpg")->Name("FindFaces/large24mp")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_FindFaces, portrait, "astronaut-605x469.bmp")->Name("FindFaces/portrait")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadLandmarkModel)->Name("ReadLandmarkModel")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK_CAPTURE(BM_FindFaceLandmarks, large24mp, "large.jpg")
     ->Name("FindFaceLandmarks/large24mp")->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,7 +1,7 @@
 // Faces are found by dlib's frontal face detector (HOG features and a linear classifier) and
 // measured by dlib's 68-point shape predictor.
 //
-// The detector was chosen over the OpenCV cascades the caricature's face finder uses after trying
+// The detector was chosen over the OpenCV cascades the caricature's face finder used after trying
 // both on the test photos (the portrait; the portrait twice side by side; mirrored; turned by 15
 // and by -20 degrees; mirrored and turned; a small portrait; two dogs, a cat and a landscape):
 // the HOG detector found every one of those faces and nothing in the others. The frontal cascade
