@@ -43,7 +43,7 @@ TEST_F(GuiTest, PanelTabOrderIsTheOldLayouts)
             && !qobject_cast<QTabBar*>(w->parentWidget()))   // not the tab bar's own parts
             chain << w->objectName();
     const QStringList want = {"TabbedNotebook1", "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4",
-                              "SpeedButton1", "SpeedButton2", "SpeedButtonPush", "TrackBar1", "TrackBar2", "TrackBarStrength", "ButtonCaricature",
+                              "SpeedButton1", "SpeedButton2", "SpeedButtonPush", "TrackBar1", "TrackBar2", "TrackBarStrength", "ButtonCaricature", "ButtonFace",
                               "SpeedButton11", "SpeedButton12", "SpeedButton3", "TrackBar3", "TrackBar4",
                               "TrackBar5", "SpeedButton4", "TrackBar7", "SpeedButton5", "SpeedButton8",
                               "SpeedButton20", "TrackBar8"};
