@@ -41,7 +41,7 @@ int PrintFaces(const std::vector<std::string>& words)
         throw UsageError("unknown option '" + name + "' (see --help)");
     if (i + 1 != words.size())
         throw UsageError("--print-faces takes one INPUT and nothing after it, not '" + words[i + 1] + "'");
-    StartLoadingLandmarkModel();   // read while the picture is decoded
+    // The model is read once the picture is: a picture that can't be read costs no model.
     const QImage picture = LoadPictureNamed(name);
     const std::vector<FaceLandmarks> faces = FindFaceLandmarks(picture);
     if (faces.empty())

@@ -99,7 +99,7 @@ std::string Pad(std::string s, size_t width)
 std::string Usage()
 {
     std::string u = R"(Usage: pullface-cli [--zoom PERCENT] [--print-steps] INPUT OUTPUT [STEP ARG...]...
-       pullface-cli --print-faces INPUT
+  or:  pullface-cli --print-faces INPUT
 
 Reads INPUT (.jpg .jpeg .bmp .gif .ico .wmf .emf .png), applies the steps in order, each as one
 completed action in the editor, and writes OUTPUT by its extension (@SAVE_TYPES@).
@@ -170,11 +170,10 @@ by name, each -100 to 100 (positive is more; caricature 0 to 100), on every face
 written out (caricature and face print their steps): given back as steps on the same input they
 give the same picture.
 
---print-faces prints one line per face found, left to right, as a JSON object:
-  {"box": [x, y, w, h], "landmarks": [[x, y], ... 68 points]}
-in picture pixels, the box in whole pixels and the points rounded to one decimal; the points are
-in the usual 68-point order (jaw 0-16, eyebrows 17-26, nose 27-35, eyes 36-47, mouth 48-67).
-With no face it fails.
+With --print-faces, each face found is printed as one line, left to right, the JSON object
+{"box": [x, y, w, h], "landmarks": [[x, y], ... 68 points]} in picture pixels: the box in whole
+pixels, the points rounded to one decimal, in the usual 68-point order (jaw 0-16, eyebrows 17-26,
+nose 27-35, eyes 36-47, mouth 48-67). With no face it fails.
 
 A warp step is one click; a smear or soft-push step one stroke from press to release. The soft
 warps (soft-expand, soft-shrink, soft-push) fade to nothing at their rim with no crease or ring.

@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 namespace pf {
@@ -36,8 +37,9 @@ namespace {
 // finds faces from 80 pixels wide, so from about a twelfth of the picture's longer side); those
 // smaller than half of it are searched at twice their size.
 constexpr int kSearchSide = 960;
-// Faces are measured on a copy of their surroundings on which they are at most this wide: a
-// face measured on a camera photo's full resolution would have its points pulled by noise.
+// Faces are measured on a copy of their surroundings on which they are this wide: a face measured
+// on a camera photo's full resolution would have its points pulled by noise, and the predictor
+// gives whole pixels, which on a small face enlarged are fractions of the picture's.
 constexpr double kMeasuredWidth = 250;
 // When no face is found upright, the picture is searched turned by these angles (degrees).
 constexpr double kTurnedSearches[] = {-20, 20};
@@ -165,9 +167,10 @@ cv::Mat GreyCopy(const cv::Mat& bgr, double scale)
     return grey;
 }
 
-// The 68 points of the face, measured on a grey copy of its surroundings, reduced to at most
-// kMeasuredWidth for the face and turned by `angle` so that the face stands upright.
-std::array<QPointF, kLandmarkCount> Measure(const Model& model, const cv::Mat& bgr, cv::Point2d centre, double width,
+// The 68 points of the face, measured on a grey copy of its surroundings scaled for the face to be
+// kMeasuredWidth wide and turned by `angle` so that the face stands upright; none for a face
+// centred outside the picture.
+std::optional<std::array<QPointF, kLandmarkCount>> Measure(const Model& model, const cv::Mat& bgr, cv::Point2d centre, double width,
                                             double angle)
 {
     const double a = angle * CV_PI / 180;
@@ -176,6 +179,8 @@ std::array<QPointF, kLandmarkCount> Measure(const Model& model, const cv::Mat& b
                                      int(std::ceil(2 * reach)) + 1, int(std::ceil(2 * reach)) + 1)
                             & cv::Rect(0, 0, bgr.cols, bgr.rows);
     const double scale = kMeasuredWidth / width;
+    if (around.empty())
+        return std::nullopt;
     cv::Mat grey;
     cv::cvtColor(bgr(around), grey, cv::COLOR_BGR2GRAY);
     // Picture pixel -> copy pixel, pixel centres kept: (x - left + 0.5) * scale - 0.5.
@@ -262,14 +267,21 @@ std::vector<FaceLandmarks> FindFaceLandmarks(const QImage& picture)
         // A face far from level is measured again, turned upright by its eyes as measured; the
         // points of a face much turned are rough at first, hence a few rounds.
         double angle = f.angle;
+        bool measured = false;
         for (int round = 0; round < kLevelRounds; ++round) {
-            face.points = Measure(*model, bgr, f.centre, f.width, angle);
+            const auto points = Measure(*model, bgr, f.centre, f.width, angle);
+            if (!points)
+                break;
+            face.points = *points;
+            measured = true;
             const QPointF eyes = Mean(face.points, 42, 47) - Mean(face.points, 36, 41);
             const double level = std::atan2(eyes.y(), eyes.x()) * 180 / CV_PI;
             if (std::abs(level - angle) <= kLevelTolerance)
                 break;
             angle = level;
         }
+        if (!measured)
+            continue;
         // The box, turned as the face is, and its bounds in the picture.
         const double a = f.angle * CV_PI / 180;
         const double half = f.width / 2 * (std::abs(std::cos(a)) + std::abs(std::sin(a)));
