@@ -1,6 +1,6 @@
-// Speed of the warp engine: every click warp and the smear at radius 50, 200 and 500 at the
-// centre of the 605 x 469 sample and of the 24-megapixel photo, as destination pixels written
-// per second; what a whole-picture copy per warp costs against the region form; and the spherical
+// Speed of the warp engine: every click warp, the smear and the soft push at radius 50, 200 and
+// 500 at the centre of the 605 x 469 sample and of the 24-megapixel photo, as destination pixels
+// written per second; what a whole-picture copy per warp costs against the region form; and the spherical
 // expand of radius 1900 on the photo against OpenCV's one-core remap of the same disc with its
 // map worked out beforehand (the yardstick for the sampler's speed).
 #include "picture/parallel.h"
@@ -80,6 +80,23 @@ void BM_Smear(benchmark::State& state, bool diagonal, bool large, int B)
     std::int64_t pixels = 0;
     for (auto _ : state) {
         pixels += pf::ApplySmear(src, dst, box.topLeft(), cx, cy, qx, qy, B, none);
+        benchmark::ClobberMemory();
+    }
+    state.counters["pixels"] = benchmark::Counter(double(pixels), benchmark::Counter::kIsRate);
+    state.counters["per_call"] = double(pixels) / double(state.iterations());
+}
+
+// The soft push with radius r: a stroke of r / 2 down and to the right from the centre.
+void BM_SoftPush(benchmark::State& state, bool large, int r)
+{
+    const QImage& src = Picture(large);
+    const int X = src.width() / 2, Y = src.height() / 2, X2 = X + r / 2, Y2 = Y + r / 4;
+    const QRect box = pf::SoftPushBounds(X, Y, X2, Y2, r, src.size());
+    QImage dst = src.copy(box);
+    pf::WarpProgress none;
+    std::int64_t pixels = 0;
+    for (auto _ : state) {
+        pixels += pf::ApplySoftPush(src, dst, box.topLeft(), X, Y, X2, Y2, r, none);
         benchmark::ClobberMemory();
     }
     state.counters["pixels"] = benchmark::Counter(double(pixels), benchmark::Counter::kIsRate);
@@ -181,6 +198,7 @@ const struct {
     {WarpKind::TwistRight, "TwistRight"},     {WarpKind::TwistLeft, "TwistLeft"},
     {WarpKind::VerticalExpand, "VerticalExpand"},   {WarpKind::VerticalShrink, "VerticalShrink"},
     {WarpKind::HorizontalExpand, "HorizontalExpand"}, {WarpKind::HorizontalShrink, "HorizontalShrink"},
+    {WarpKind::SoftExpand, "SoftExpand"},         {WarpKind::SoftShrink, "SoftShrink"},
 };
 
 const bool registered = [] {
@@ -195,6 +213,8 @@ const bool registered = [] {
             benchmark::RegisterBenchmark(("Warp/Smear_diagonal" + where + radius).c_str(), BM_Smear, true, large, r)
                 ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark(("Warp/Smear_right" + where + radius).c_str(), BM_Smear, false, large, r)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("Warp/SoftPush" + where + radius).c_str(), BM_SoftPush, large, r)
                 ->Unit(benchmark::kMicrosecond);
         }
     }

@@ -63,11 +63,13 @@ _pullface_cli()
         esac
         if [[ $cur == -* ]]; then
             local offered='--zoom --steps --print-steps --out-dir --type --overwrite --'
-            ((cword == 1)) && offered+=' --help --version'
+            ((cword == 1)) && offered+=' --help --version --print-faces'
             COMPREPLY=($(compgen -W "$offered" -- "$cur"))
             return
         fi
     fi
+    # --print-faces takes INPUT alone.
+    [[ ${words[1]} == --print-faces ]] && ((files > 0)) && return
     # A batch: every word is an INPUT.
     ((batch)) && files=0
     case $files in

@@ -83,8 +83,10 @@ completions=$(cd "$dest/files" && ASAN_OPTIONS=detect_leaks=0 PATH="$dest/usr/bi
   complete_at pullface-cli --steps steps.txt --ty
   complete_at pullface-cli --out-dir folder --type ""
   complete_at pullface-cli --out-dir ""
+  complete_at pullface-cli --print-faces ""
+  complete_at pullface-cli --print-faces face.jpg ""
 ' completion "$dest/usr/share/bash-completion/completions/pullface-cli") || fail "the completion failed"
-expected="pullface-cli --|-- --help --out-dir --overwrite --print-steps --steps --type --version --zoom 
+expected="pullface-cli --|-- --help --out-dir --overwrite --print-faces --print-steps --steps --type --version --zoom 
 pullface-cli --zoom 50 --pr|--print-steps 
 pullface-cli in.jpg out.png twist-|twist-left twist-right 
 pullface-cli in.jpg out.png expand 10 10 cari|caricature 
@@ -95,7 +97,9 @@ pullface-cli -- f|face.emf face.jpg folder
 pullface-cli --out-dir folder face.jpg |face.emf face.jpg folder 
 pullface-cli --steps steps.txt --ty|--type 
 pullface-cli --out-dir folder --type |bmp jpg png wmf 
-pullface-cli --out-dir |folder "
+pullface-cli --out-dir |folder 
+pullface-cli --print-faces |face.emf face.jpg folder 
+pullface-cli --print-faces face.jpg | "
 [[ $completions == "$expected" ]] || fail "pullface-cli's completion gave
 $completions
 expected
@@ -155,7 +159,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Description) == *caricature* && $(field Description | wc -l) -gt 3 ]] ||
   fail "Description: $(field Description)"
 depends=$(field Depends)
-for lib in libqt6widgets6 libqt6svg6 libjpeg62-turbo libgif7 libwmf fonts-wqy-microhei; do
+for lib in libqt6widgets6 libqt6svg6 libjpeg62-turbo libgif7 libwmf fonts-wqy-microhei libdlib19.1 libdlib-data; do
   [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 # What Debian expects of a package: lintian finds no error and no warning.

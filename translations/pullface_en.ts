@@ -228,6 +228,10 @@
         <source>The caricature changed no pixel: the face is too small for this strength.</source>
         <translation>The caricature changed no pixel: the face is too small for this strength.</translation>
     </message>
+    <message>
+        <source>Changing the faces</source>
+        <translation>Changing the faces</translation>
+    </message>
 </context>
 <context>
     <name>pf::Editor</name>
@@ -258,6 +262,104 @@
     <message>
         <source>The changes could not be recovered. Reason: %1</source>
         <translation>The changes could not be recovered. Reason: %1</translation>
+    </message>
+</context>
+<context>
+    <name>pf::Face</name>
+    <message>
+        <source>The face landmark model %1 cannot be read (install the libdlib-data package).</source>
+        <translation>The face landmark model %1 cannot be read (install the libdlib-data package).</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a model of the 68 face landmarks.</source>
+        <translation>The file %1 is not a model of the 68 face landmarks.</translation>
+    </message>
+</context>
+<context>
+    <name>pf::FaceDialog</name>
+    <message>
+        <source>Eye size</source>
+        <translation>Eye size</translation>
+    </message>
+    <message>
+        <source>Eye distance</source>
+        <translation>Eye distance</translation>
+    </message>
+    <message>
+        <source>Eye tilt</source>
+        <translation>Eye tilt</translation>
+    </message>
+    <message>
+        <source>Nose width</source>
+        <translation>Nose width</translation>
+    </message>
+    <message>
+        <source>Nose length</source>
+        <translation>Nose length</translation>
+    </message>
+    <message>
+        <source>Mouth width</source>
+        <translation>Mouth width</translation>
+    </message>
+    <message>
+        <source>Smile</source>
+        <translation>Smile</translation>
+    </message>
+    <message>
+        <source>Jaw width</source>
+        <translation>Jaw width</translation>
+    </message>
+    <message>
+        <source>Chin length</source>
+        <translation>Chin length</translation>
+    </message>
+    <message>
+        <source>Forehead height</source>
+        <translation>Forehead height</translation>
+    </message>
+    <message>
+        <source>Caricature</source>
+        <translation>Caricature</translation>
+    </message>
+    <message>
+        <source>Face</source>
+        <translation>Face</translation>
+    </message>
+    <message>
+        <source>Face:</source>
+        <translation>Face:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>All faces</source>
+        <translation>All faces</translation>
+    </message>
+    <message>
+        <source>Face %1</source>
+        <translation>Face %1</translation>
+    </message>
+    <message>
+        <source>Finding faces…</source>
+        <translation>Finding faces…</translation>
+    </message>
+    <message>
+        <source>No face was found in the picture. The face sliders need a face looking at the camera, whole and not too small.</source>
+        <translation>No face was found in the picture. The face sliders need a face looking at the camera, whole and not too small.</translation>
+    </message>
+    <message>
+        <source>Click a face in the picture to change only that one.</source>
+        <translation>Click a face in the picture to change only that one.</translation>
     </message>
 </context>
 <context>
@@ -1226,6 +1328,18 @@
         <source>one white eraser spot</source>
         <translation>one white eraser spot</translation>
     </message>
+    <message>
+        <source>bulge softly, with no rim</source>
+        <translation>bulge softly, with no rim</translation>
+    </message>
+    <message>
+        <source>pinch softly, with no rim</source>
+        <translation>pinch softly, with no rim</translation>
+    </message>
+    <message>
+        <source>push a disc softly towards the release point</source>
+        <translation>push a disc softly towards the release point</translation>
+    </message>
 </context>
 <context>
     <name>pf::MainWindow</name>
@@ -1340,6 +1454,10 @@
     <message>
         <source>Apply steps to pictures…</source>
         <translation>Apply steps to pictures…</translation>
+    </message>
+    <message>
+        <source>Face…</source>
+        <translation>Face…</translation>
     </message>
 </context>
 <context>
@@ -1634,6 +1752,22 @@
     <message>
         <source>Find every face and exaggerate it in one click (Ctrl+K)</source>
         <translation>Find every face and exaggerate it in one click (Ctrl+K)</translation>
+    </message>
+    <message>
+        <source>Soft push</source>
+        <translation>Soft push</translation>
+    </message>
+    <message>
+        <source>Soft</source>
+        <translation>Soft</translation>
+    </message>
+    <message>
+        <source>Face…</source>
+        <translation>Face…</translation>
+    </message>
+    <message>
+        <source>Change the eyes, nose, mouth and face shape with sliders</source>
+        <translation>Change the eyes, nose, mouth and face shape with sliders</translation>
     </message>
 </context>
 <context>

@@ -228,6 +228,10 @@
         <source>The caricature changed no pixel: the face is too small for this strength.</source>
         <translation>漫画没有改变任何像素：对这个强度来说，脸太小了。</translation>
     </message>
+    <message>
+        <source>Changing the faces</source>
+        <translation>正在调整脸部</translation>
+    </message>
 </context>
 <context>
     <name>pf::Editor</name>
@@ -258,6 +262,104 @@
     <message>
         <source>The changes could not be recovered. Reason: %1</source>
         <translation>无法恢复这些更改。原因：%1</translation>
+    </message>
+</context>
+<context>
+    <name>pf::Face</name>
+    <message>
+        <source>The face landmark model %1 cannot be read (install the libdlib-data package).</source>
+        <translation>无法读取人脸特征点模型 %1（请安装 libdlib-data 软件包）。</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a model of the 68 face landmarks.</source>
+        <translation>文件 %1 不是 68 个人脸特征点的模型。</translation>
+    </message>
+</context>
+<context>
+    <name>pf::FaceDialog</name>
+    <message>
+        <source>Eye size</source>
+        <translation>眼睛大小</translation>
+    </message>
+    <message>
+        <source>Eye distance</source>
+        <translation>眼距</translation>
+    </message>
+    <message>
+        <source>Eye tilt</source>
+        <translation>眼角倾斜</translation>
+    </message>
+    <message>
+        <source>Nose width</source>
+        <translation>鼻子宽度</translation>
+    </message>
+    <message>
+        <source>Nose length</source>
+        <translation>鼻子长度</translation>
+    </message>
+    <message>
+        <source>Mouth width</source>
+        <translation>嘴巴宽度</translation>
+    </message>
+    <message>
+        <source>Smile</source>
+        <translation>微笑</translation>
+    </message>
+    <message>
+        <source>Jaw width</source>
+        <translation>下颌宽度</translation>
+    </message>
+    <message>
+        <source>Chin length</source>
+        <translation>下巴长度</translation>
+    </message>
+    <message>
+        <source>Forehead height</source>
+        <translation>额头高度</translation>
+    </message>
+    <message>
+        <source>Caricature</source>
+        <translation>漫画</translation>
+    </message>
+    <message>
+        <source>Face</source>
+        <translation>脸部调整</translation>
+    </message>
+    <message>
+        <source>Face:</source>
+        <translation>脸:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>All faces</source>
+        <translation>所有脸</translation>
+    </message>
+    <message>
+        <source>Face %1</source>
+        <translation>第 %1 张脸</translation>
+    </message>
+    <message>
+        <source>Finding faces…</source>
+        <translation>正在查找脸部…</translation>
+    </message>
+    <message>
+        <source>No face was found in the picture. The face sliders need a face looking at the camera, whole and not too small.</source>
+        <translation>图片中没有找到脸。脸部滑块需要一张正对镜头、完整且不太小的脸。</translation>
+    </message>
+    <message>
+        <source>Click a face in the picture to change only that one.</source>
+        <translation>点击图片中的一张脸，只调整这张脸。</translation>
     </message>
 </context>
 <context>
@@ -1226,6 +1328,18 @@
         <source>one white eraser spot</source>
         <translation>一个白色橡皮擦点</translation>
     </message>
+    <message>
+        <source>bulge softly, with no rim</source>
+        <translation>柔和膨胀，不留边痕</translation>
+    </message>
+    <message>
+        <source>pinch softly, with no rim</source>
+        <translation>柔和收缩，不留边痕</translation>
+    </message>
+    <message>
+        <source>push a disc softly towards the release point</source>
+        <translation>把圆形区域柔和地推向松开处</translation>
+    </message>
 </context>
 <context>
     <name>pf::MainWindow</name>
@@ -1340,6 +1454,10 @@
     <message>
         <source>Apply steps to pictures…</source>
         <translation>将步骤应用到图片…</translation>
+    </message>
+    <message>
+        <source>Face…</source>
+        <translation>脸部调整…</translation>
     </message>
 </context>
 <context>
@@ -1634,6 +1752,22 @@
     <message>
         <source>Find every face and exaggerate it in one click (Ctrl+K)</source>
         <translation>找到每张脸，一键夸张 (Ctrl+K)</translation>
+    </message>
+    <message>
+        <source>Soft push</source>
+        <translation>柔和推移</translation>
+    </message>
+    <message>
+        <source>Soft</source>
+        <translation>柔和</translation>
+    </message>
+    <message>
+        <source>Face…</source>
+        <translation>脸部调整…</translation>
+    </message>
+    <message>
+        <source>Change the eyes, nose, mouth and face shape with sliders</source>
+        <translation>用滑块调整眼睛、鼻子、嘴巴和脸型</translation>
     </message>
 </context>
 <context>

@@ -2,7 +2,8 @@
 
 #include "editor/document.h"
 #include "face/caricature.h"
-#include "face/face_finder.h"
+#include "face/face_step.h"
+#include "face/landmarks.h"
 #include "files/save_types.h"
 #include "picture/picture.h"
 #include "picture/zoom.h"
@@ -101,6 +102,7 @@ std::string Usage()
 {
     std::string u = R"(Usage: pullface-cli [--zoom PERCENT] [--steps FILE] [--print-steps] INPUT OUTPUT [STEP ARG...]...
   or:  pullface-cli [--zoom PERCENT] [--steps FILE] --out-dir DIR [--type TYPE] [--overwrite] INPUT...
+  or:  pullface-cli --print-faces INPUT
 
 Reads INPUT (.jpg .jpeg .bmp .gif .ico .wmf .emf .png), applies the steps in order, each as one
 completed action in the editor, and writes OUTPUT by its extension (@SAVE_TYPES@).
@@ -114,7 +116,7 @@ EXT its own when it is a type written, else png (or TYPE), byte for byte what th
 gives; the pictures are worked on side by side, on every core (PULLFACE_THREADS=N for N). The
 steps are those of --steps FILE.
 
-Options, before INPUT (-h, --help and --version only as the sole argument):
+Options, before INPUT (-h, --help and --version only as the sole argument; --print-faces first):
   --zoom PERCENT     the zoom the slider values are taken at, 1 to 6400 (default 100)
   --steps FILE       apply the steps of FILE first (one a line, see below)
   --print-steps      print every ordinary step applied, one a line (see below)
@@ -122,6 +124,7 @@ Options, before INPUT (-h, --help and --version only as the sole argument):
   --type TYPE        with --out-dir: write every picture as TYPE (@TYPE_WORDS@)
   --overwrite        with --out-dir: replace existing files, an INPUT too
   --                 end of the options, for an INPUT whose name starts with "-"
+  --print-faces      print the faces found in INPUT with their landmarks (see below), and exit
   -h, --help         show this help and exit
   --version          show the version and how the picture decoder is sandboxed, and exit
 
@@ -176,18 +179,26 @@ Steps:
     }
     u += "  " + Pad(std::string(kZoomStep) + " PERCENT", 30) + Pad("", 36) + "the zoom for the steps after it\n";
     u += R"(
-caricature finds the frontal faces and applies ordinary steps to each (the eyes, forehead and
-nose bulged, the jaw squeezed, the chin pinched); with no face it fails. --print-steps prints
-every ordinary step applied, one a line, in this syntax with every value written out (a
-caricature prints its steps), after a zoom step when the zoom is not 100: what it prints is a
-steps file, which gives the same picture from the same input.
+caricature finds the faces and their landmarks and pushes every feature away from where an
+average face has it, as ordinary soft steps; with no face it fails. face changes the features
+by name, each -100 to 100 (positive is more; caricature 0 to 100), on every face or on face=N
+(1-based, left to right), e.g. face eye-size=40 smile=30 face=1; names: @FACE_NAMES@.
+--print-steps prints every ordinary step applied, one a line, in this syntax with every value
+written out (caricature and face print their steps), after a zoom step when the zoom is not
+100: what it prints is a steps file, which gives the same picture from the same input.
 
 A steps file holds one step a line, as above ("expand 300 200 50 15"); blank lines and lines
 starting with # are skipped. Every line is checked before any picture is read; a bad one is an
 error naming the file and the line. The steps given after OUTPUT come after the file's.
 
-A warp step is one click; a smear step one stroke from press to release. A depth of 0, or one
-that rounds to 0, leaves the picture unchanged. Resizing makes each new pixel the exact mean of
+With --print-faces, each face found is printed as one line, left to right, the JSON object
+{"box": [x, y, w, h], "landmarks": [[x, y], ... 68 points]} in picture pixels: the box in whole
+pixels, the points rounded to one decimal, in the usual 68-point order (jaw 0-16, eyebrows 17-26,
+nose 27-35, eyes 36-47, mouth 48-67). With no face it fails.
+
+A warp step is one click; a smear or soft-push step one stroke from press to release. The soft
+warps (soft-expand, soft-shrink, soft-push) fade to nothing at their rim with no crease or ring.
+A depth of 0, or one that rounds to 0, leaves the picture unchanged. Resizing makes each new pixel the exact mean of
 the picture area it covers.
 Exit status: 0 on success; 2 with one line on standard error for bad arguments or files,
 in which case OUTPUT is neither created nor changed. With --out-dir: 0 when every picture was
@@ -196,6 +207,7 @@ written); 2 for bad arguments, before any picture is read. An existing file, or 
 replaced only with --overwrite; an INPUT whose output name an earlier INPUT took fails. On a
 terminal a line shows the progress (done/total, the picture, the time left), then a summary.
 )";
+    u.replace(u.find("@FACE_NAMES@"), 12, FaceStepNames());
     return u;
 }
 
@@ -299,10 +311,22 @@ void ApplyToolStep(const ToolRow& t, const ToolStep& s, Document& doc, std::vect
     }
 }
 
-// A whole-picture command's step as read: its arguments and its option.
+// What `read` gives, its std::invalid_argument a usage error.
+template <class Read>
+auto Checked(Read read)
+{
+    try {
+        return read();
+    } catch (const std::invalid_argument& e) {
+        throw UsageError(e.what());
+    }
+}
+
+// A whole-picture command's step as read: its arguments and its option (a face step: its names).
 struct CommandStep {
     std::array<int, 4> v{};
     int option = 0;
+    FaceStep face;
 };
 
 // A whole-picture command's step: its arguments, then its option, each read as its row says.
@@ -318,6 +342,14 @@ CommandStep ReadCommandStep(const CommandRow& c, Args& args)
     if (c.option && args.nextIsNumber()) {
         const ParamRow& p = Param(*c.option);
         s.option = ParamValue(step, p, args.number(step, p.cliName));
+    }
+    if (c.id == CommandId::Face) {
+        std::vector<std::string> words;
+        while (IsFaceStepWord(args.peek()))
+            words.push_back(args.next("NAME=VALUE"));
+        s.face = Checked([&] { return ReadFaceStep(words); });
+    } else if (c.id == CommandId::Caricature) {
+        s.face.settings.caricature = s.option;
     }
     if (c.id == CommandId::Resize && !pf::PictureSizeAllowed(s.v[0], s.v[1]))
         throw UsageError("resize: " + std::to_string(s.v[0]) + " x " + std::to_string(s.v[1])
@@ -344,12 +376,15 @@ void ApplyCommandStep(const CommandRow& c, const CommandStep& s, Document& doc, 
         break;
     }
     case CommandId::Resize: doc.replace(pf::ZoomInOut(doc.picture(), v[0], v[1])); break;
-    case CommandId::Caricature: {
-        // The faces' steps, applied as clicks would apply them; printed as those steps.
-        const std::vector<Face> faces = FindFaces(doc.picture());
-        if (faces.empty())
-            throw UsageError("caricature: no face was found in the picture (faces must be frontal, whole and not too small)");
-        const std::vector<CaricatureStep> steps = PlanCaricature(faces, s.option, zoom);
+    case CommandId::Caricature:
+    case CommandId::Face: {
+        // The faces' steps, applied as clicks and drags would apply them; printed as those steps.
+        const std::vector<FaceLandmarks> found = FindFaceLandmarks(doc.picture());
+        if (found.empty())
+            throw UsageError(step + ": " + NoFaceMessage());
+        const std::vector<FaceLandmarks> faces = Checked([&] { return ChosenFaces(s.face, found); });
+        const std::vector<CaricatureStep> steps = c.id == CommandId::Caricature ? PlanCaricature(faces, s.option, zoom)
+                                                                                : PlanFaces(faces, s.face.settings, zoom);
         WarpProgress progress;
         ApplyCaricatureSteps(doc, steps, zoom, progress);
         if (printed)

@@ -29,6 +29,8 @@ public:
     std::vector<std::string> wordsFrom(size_t from) const;
     // An optional number: taken only when the next word is a number.
     bool nextIsNumber() const { return !done() && IsNumber(a_[i_]); }
+    // The next word, without taking it (empty when done).
+    std::string peek() const { return done() ? std::string() : a_[i_]; }
     static bool IsNumber(const std::string& s);
     long long number(const std::string& step, const std::string& what);
     int coordinate(const std::string& step, const std::string& what);   // within the warps' coordinate range

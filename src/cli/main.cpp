@@ -4,6 +4,7 @@
 #include "batch/file_names.h"
 #include "batch/steps.h"
 #include "batch/steps_file.h"
+#include "cli/print_faces.h"
 #include "editor/document.h"
 #include "files/decoder/decoder_process.h"
 #include "files/formats.h"
@@ -226,6 +227,8 @@ int Run(std::vector<std::string> words)
                     pf::decoder::SandboxDescription().toUtf8().constData());
         return 0;
     }
+    if (!words.empty() && words[0] == "--print-faces")
+        return pf::cli::PrintFaces(std::vector<std::string>(words.begin() + 1, words.end()));
     // Options come before INPUT. A word starting with "-" that is no number is an error anywhere
     // else.
     Args args(std::move(words));

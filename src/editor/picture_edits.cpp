@@ -63,12 +63,14 @@ QRect WarpInPlace(QImage& picture, WarpKind kind, int X, int Y, int r, int d, Wa
     return box;
 }
 
-QRect SmearInPlace(QImage& picture, int pressX, int pressY, int releaseX, int releaseY, int brushRadius,
-                   WarpProgress& progress)
+QRect EditPartInPlace(QImage& picture, const QRect& box,
+                      const std::function<void(const QImage& picture, QImage& part)>& work,
+                      const std::function<void()>& beforeCommit)
 {
-    const QRect box = SmearBounds(pressX, pressY, releaseX, releaseY, brushRadius, picture.size());
     QImage part = ScratchCopy(picture, box);
-    ApplySmear(picture, part, box.topLeft(), pressX, pressY, releaseX, releaseY, brushRadius, progress);
+    work(picture, part);
+    if (beforeCommit)
+        beforeCommit();
     if (box.isEmpty())
         return QRect();
     PastePart(picture, part, box.topLeft());

@@ -1,4 +1,4 @@
-// The editor's way of applying a warp or a smear to the picture: the tool reads the untouched
+// The editor's way of applying a warp or a stroke to the picture: the tool reads the untouched
 // picture and writes a copy of just the square it can change; that square is then copied into
 // the picture. The cost follows the tool's disc, not the picture's size.
 #pragma once
@@ -16,9 +16,12 @@ namespace pf {
 QRect WarpInPlace(QImage& picture, WarpKind kind, int X, int Y, int r, int d, WarpProgress& progress,
                   const std::function<void()>& beforeCommit = {});
 
-// Applies the smear in place (all values in picture pixels). Returns the rectangle written.
-QRect SmearInPlace(QImage& picture, int pressX, int pressY, int releaseX, int releaseY, int brushRadius,
-                   WarpProgress& progress);
+// Applies a tool that writes only inside `box` (a rectangle of the picture, possibly empty): work
+// reads the untouched picture and writes `part`, the box's copy of it (null when the box is
+// empty); `beforeCommit` then runs, and the picture takes the part. Returns the box.
+QRect EditPartInPlace(QImage& picture, const QRect& box,
+                      const std::function<void(const QImage& picture, QImage& part)>& work,
+                      const std::function<void()>& beforeCommit = {});
 
 // Copies `part` into the picture with its top-left corner at `origin`.
 void PastePart(QImage& picture, const QImage& part, QPoint origin);

@@ -22,13 +22,41 @@ QRect ApplyClickWarp(Document& doc, const ToolCall& c, WarpProgress& progress, c
     return written;
 }
 
-QRect ApplySmearStroke(Document& doc, const ToolCall& c, WarpProgress& progress, const std::function<void()>& beforeCommit)
+// The drag tools: each a stroke from `at` to `to` with its brush radius, worked on the part of
+// the picture it can write.
+QRect SmearBox(const ToolCall& c, QSize picture)
 {
-    const QRect written = SmearInPlace(doc.pixels(), c.at.x(), c.at.y(), c.to.x(), c.to.y(), c.values[0], progress);
-    if (beforeCommit)
-        beforeCommit();
+    return SmearBounds(c.at.x(), c.at.y(), c.to.x(), c.to.y(), c.values[0], picture);
+}
+void SmearPart(const QImage& picture, QImage& part, QPoint origin, const ToolCall& c, WarpProgress& progress)
+{
+    ApplySmear(picture, part, origin, c.at.x(), c.at.y(), c.to.x(), c.to.y(), c.values[0], progress);
+}
+QRect SoftPushBox(const ToolCall& c, QSize picture)
+{
+    return SoftPushBounds(c.at.x(), c.at.y(), c.to.x(), c.to.y(), c.values[0], picture);
+}
+void SoftPushPart(const QImage& picture, QImage& part, QPoint origin, const ToolCall& c, WarpProgress& progress)
+{
+    ApplySoftPush(picture, part, origin, c.at.x(), c.at.y(), c.to.x(), c.to.y(), c.values[0], progress);
+}
+
+template <auto Box, auto Part>
+QRect ApplyStroke(Document& doc, const ToolCall& c, WarpProgress& progress, const std::function<void()>& beforeCommit)
+{
+    const QRect box = Box(c, doc.picture().size());
+    const QRect written = EditPartInPlace(
+        doc.pixels(), box, [&](const QImage& picture, QImage& part) { Part(picture, part, box.topLeft(), c, progress); },
+        beforeCommit);
     doc.changed(written);
     return written;
+}
+
+template <auto Part>
+void PreviewStroke(const QImage& picture, QImage& part, QPoint origin, const ToolCall& c)
+{
+    WarpProgress none;
+    Part(picture, part, origin, c, none);
 }
 
 QRect ApplyEraser(Document& doc, const ToolCall& c, WarpProgress&, const std::function<void()>& beforeCommit)
@@ -77,6 +105,13 @@ int ClickWarpSteps(const ToolCall& c)
 
 int SmearSteps(const ToolCall& c) { return 2 * c.values[0] + 1; }
 
+int SoftPushStepsOf(const ToolCall& c) { return c.at == c.to ? 0 : SoftPushSteps(c.values[0]); }
+
+QRect ClickWarpBox(const ToolCall& c, QSize picture)
+{
+    return WarpBounds(c.at.x(), c.at.y(), c.values[0], picture);
+}
+
 // ---- The tables ----
 // The panel's widgets carry the object names the old layout gave them. Their texts are marked for
 // translation, the panel's in the context of the tools panel, which translates them, and the tools'
@@ -92,11 +127,11 @@ constexpr auto K = ToolPage::Sketch;
 constexpr ParamRow kParams[] = {
     {.id = P::DistortRadius, .cliName = "radius", .cliLetter = "R", .page = D, .caption = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Radius"), .min = 10, .max = 500,
      .def = 50, .zoomed = true, .slider = "TrackBar1", .sliderPlace = {32, 112, 161, 17}, .captionLabel = "Label3",
-     .captionPlace = {8, 117}, .numberLabel = "Label2", .numberPlace = {192, 117}, .progressPerUnit = 4, .order = 7},
+     .captionPlace = {8, 117}, .numberLabel = "Label2", .numberPlace = {192, 117}, .progressPerUnit = 4, .order = 9},
     {.id = P::DistortDepth, .cliName = "depth", .cliLetter = "D", .page = D, .caption = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Depth"), .min = 3, .max = 30,
      .def = 15, .zoomed = true, .follows = P::DistortRadius, .minOver = 10.0, .maxOver = 1.5, .posOver = 3.0,
      .slider = "TrackBar2", .sliderPlace = {32, 152, 161, 17}, .captionLabel = "Label4", .captionPlace = {8, 157},
-     .numberLabel = "Label5", .numberPlace = {192, 157}, .order = 8},
+     .numberLabel = "Label5", .numberPlace = {192, 157}, .order = 10},
     {.id = P::SpiralRadius, .cliName = "radius", .cliLetter = "R", .page = S, .caption = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Radius"), .min = 10, .max = 500,
      .def = 100, .zoomed = true, .slider = "TrackBar3", .sliderPlace = {40, 48, 145, 17}, .captionLabel = "Label13",
      .captionPlace = {16, 50}, .numberLabel = "Label6", .numberPlace = {185, 50}, .progressPerUnit = 4, .order = 4},
@@ -118,7 +153,7 @@ constexpr ParamRow kParams[] = {
     // The one-click caricature's strength: every face found exaggerated, at 1 to 100.
     {.id = P::CaricatureStrength, .cliName = "strength", .cliLetter = "S", .page = D, .caption = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Strength"), .min = 1,
      .max = 100, .def = 50, .zoomed = false, .slider = "TrackBarStrength", .sliderPlace = {32, 190, 105, 17},
-     .captionLabel = "LabelStrength", .captionPlace = {8, 195}, .tip = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Caricature strength"), .order = 9},
+     .captionLabel = "LabelStrength", .captionPlace = {8, 195}, .tip = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Caricature strength"), .order = 11},
 };
 
 constexpr bool ParamsInIdOrder()
@@ -130,9 +165,9 @@ constexpr bool ParamsInIdOrder()
 }
 static_assert(std::size(kParams) == kParamCount && ParamsInIdOrder(), "one parameter row per ParamId, in its order");
 
-// The distort page's two buttons, each standing for three tools chosen by the shape buttons.
-constexpr ToolButton kExpandButton{"SpeedButton1", "Panel1", {8, 8, 25, 21}, "expand", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Expand"), true, true, 5};
-constexpr ToolButton kShrinkButton{"SpeedButton2", "Panel1", {56, 8, 25, 21}, "shrink", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Shrink"), true, false, 6};
+// The distort page's two buttons, each standing for four tools chosen by the shape buttons.
+constexpr ToolButton kExpandButton{"SpeedButton1", "Panel1", {8, 8, 25, 21}, "expand", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Expand"), true, true, 6};
+constexpr ToolButton kShrinkButton{"SpeedButton2", "Panel1", {56, 8, 25, 21}, "shrink", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Shrink"), true, false, 7};
 
 constexpr auto Click = PointerProtocol::Click;
 constexpr std::array<std::optional<ParamId>, kToolParams> kDistortParams{P::DistortRadius, P::DistortDepth};
@@ -145,26 +180,39 @@ constexpr auto WarpStepsOf = ClickWarpSteps<kind>;
 
 const ToolRow kTools[] = {
     {T::Expand, "SphericalExpand", "expand", D, Click, kExpandButton, 0, kDistortParams, true,
-     Warp<WarpKind::SphericalExpand>, WarpStepsOf<WarpKind::SphericalExpand>, QT_TRANSLATE_NOOP("pf::Jobs", "bulge under a spherical dome")},
+     Warp<WarpKind::SphericalExpand>, WarpStepsOf<WarpKind::SphericalExpand>, QT_TRANSLATE_NOOP("pf::Jobs", "bulge under a spherical dome"), ClickWarpBox},
     {T::Shrink, "SphericalShrink", "shrink", D, Click, kShrinkButton, 0, kDistortParams, false,
-     Warp<WarpKind::SphericalShrink>, WarpStepsOf<WarpKind::SphericalShrink>, QT_TRANSLATE_NOOP("pf::Jobs", "pinch under a spherical dome")},
+     Warp<WarpKind::SphericalShrink>, WarpStepsOf<WarpKind::SphericalShrink>, QT_TRANSLATE_NOOP("pf::Jobs", "pinch under a spherical dome"), ClickWarpBox},
     {T::VExpand, "VerticalExpand", "vexpand", D, Click, kExpandButton, 1, kDistortParams, false,
-     Warp<WarpKind::VerticalExpand>, WarpStepsOf<WarpKind::VerticalExpand>, QT_TRANSLATE_NOOP("pf::Jobs", "stretch vertically")},
+     Warp<WarpKind::VerticalExpand>, WarpStepsOf<WarpKind::VerticalExpand>, QT_TRANSLATE_NOOP("pf::Jobs", "stretch vertically"), ClickWarpBox},
     {T::VShrink, "VerticalShrink", "vshrink", D, Click, kShrinkButton, 1, kDistortParams, false,
-     Warp<WarpKind::VerticalShrink>, WarpStepsOf<WarpKind::VerticalShrink>, QT_TRANSLATE_NOOP("pf::Jobs", "squeeze vertically")},
+     Warp<WarpKind::VerticalShrink>, WarpStepsOf<WarpKind::VerticalShrink>, QT_TRANSLATE_NOOP("pf::Jobs", "squeeze vertically"), ClickWarpBox},
     {T::HExpand, "HorizontalExpand", "hexpand", D, Click, kExpandButton, 2, kDistortParams, false,
-     Warp<WarpKind::HorizontalExpand>, WarpStepsOf<WarpKind::HorizontalExpand>, QT_TRANSLATE_NOOP("pf::Jobs", "stretch horizontally")},
+     Warp<WarpKind::HorizontalExpand>, WarpStepsOf<WarpKind::HorizontalExpand>, QT_TRANSLATE_NOOP("pf::Jobs", "stretch horizontally"), ClickWarpBox},
     {T::HShrink, "HorizontalShrink", "hshrink", D, Click, kShrinkButton, 2, kDistortParams, false,
-     Warp<WarpKind::HorizontalShrink>, WarpStepsOf<WarpKind::HorizontalShrink>, QT_TRANSLATE_NOOP("pf::Jobs", "squeeze horizontally")},
+     Warp<WarpKind::HorizontalShrink>, WarpStepsOf<WarpKind::HorizontalShrink>, QT_TRANSLATE_NOOP("pf::Jobs", "squeeze horizontally"), ClickWarpBox},
+    // The soft shape's bulge and pinch behind the expand and shrink buttons, and the soft push.
+    {T::SoftExpand, "SoftExpand", "soft-expand", D, Click, kExpandButton, 3, kDistortParams, false,
+     Warp<WarpKind::SoftExpand>, WarpStepsOf<WarpKind::SoftExpand>, QT_TRANSLATE_NOOP("pf::Jobs", "bulge softly, with no rim"),
+     ClickWarpBox},
+    {T::SoftShrink, "SoftShrink", "soft-shrink", D, Click, kShrinkButton, 3, kDistortParams, false,
+     Warp<WarpKind::SoftShrink>, WarpStepsOf<WarpKind::SoftShrink>, QT_TRANSLATE_NOOP("pf::Jobs", "pinch softly, with no rim"),
+     ClickWarpBox},
+    {T::SoftPush, "SoftPush", "soft-push", D, PointerProtocol::Drag,
+     {"SpeedButtonPush", "Panel1", {8, 36, 25, 21}, "softpush", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Soft push"), true, false, 8}, -1,
+     {P::DistortRadius, std::nullopt}, false, ApplyStroke<SoftPushBox, SoftPushPart>, SoftPushStepsOf,
+     QT_TRANSLATE_NOOP("pf::Jobs", "push a disc softly towards the release point"), SoftPushBox,
+     PreviewStroke<SoftPushPart>},
     {T::TwistRight, "TwistRight", "twist-right", S, Click,
      {"SpeedButton11", nullptr, {16, 16, 25, 21}, "twistright", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Twist right"), true, false, 1}, -1, kSpiralParams, false,
-     Warp<WarpKind::TwistRight>, WarpStepsOf<WarpKind::TwistRight>, QT_TRANSLATE_NOOP("pf::Jobs", "twist clockwise")},
+     Warp<WarpKind::TwistRight>, WarpStepsOf<WarpKind::TwistRight>, QT_TRANSLATE_NOOP("pf::Jobs", "twist clockwise"), ClickWarpBox},
     {T::TwistLeft, "TwistLeft", "twist-left", S, Click,
      {"SpeedButton12", nullptr, {64, 16, 25, 21}, "twistleft", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Twist left"), true, false, 2}, -1, kSpiralParams, false,
-     Warp<WarpKind::TwistLeft>, WarpStepsOf<WarpKind::TwistLeft>, QT_TRANSLATE_NOOP("pf::Jobs", "twist anticlockwise")},
+     Warp<WarpKind::TwistLeft>, WarpStepsOf<WarpKind::TwistLeft>, QT_TRANSLATE_NOOP("pf::Jobs", "twist anticlockwise"), ClickWarpBox},
     {T::Smear, "Smear", "smear", S, PointerProtocol::Drag,
      {"SpeedButton3", nullptr, {112, 16, 25, 21}, "smear", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Smear"), true, false, 3}, -1, {P::SpiralRadius, std::nullopt},
-     false, ApplySmearStroke, SmearSteps, QT_TRANSLATE_NOOP("pf::Jobs", "push the picture along a stroke")},
+     false, ApplyStroke<SmearBox, SmearPart>, SmearSteps, QT_TRANSLATE_NOOP("pf::Jobs", "push the picture along a stroke"), SmearBox,
+     PreviewStroke<SmearPart>},
     {T::Pen, "PenDrawing", "pen", K, PointerProtocol::Command,
      {"SpeedButton4", nullptr, {192, 30, 25, 21}, "pen", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Pen drawing"), false, false, 2}, -1, {P::PenPressure, std::nullopt},
      false, ApplyPen, nullptr, QT_TRANSLATE_NOOP("pf::Jobs", "pen drawing")},
@@ -183,10 +231,11 @@ constexpr ShapeRow kShapes[] = {
     {0, D, "RadioButton1", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Spherical"), {8, 16, 81, 17}, true, 1},
     {1, D, "RadioButton2", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Vertical"), {8, 40, 81, 17}, false, 2},
     {2, D, "RadioButton3", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Horizontal"), {8, 64, 81, 17}, false, 3},
+    {3, D, "RadioButton4", QT_TRANSLATE_NOOP("pf::ToolsPanel", "Soft"), {8, 88, 81, 17}, false, 4},
 };
 
 constexpr FrameRow kFrames[] = {
-    {D, "Panel1", {112, 16, 97, 65}, 4},
+    {D, "Panel1", {112, 16, 97, 65}, 5},
 };
 
 constexpr NoteRow kNotes[] = {
@@ -209,7 +258,13 @@ constexpr CommandRow kCommands[] = {
     {.id = CommandId::Caricature, .cliName = "caricature", .syntax = "", .args = {}, .argCount = 0,
      .option = P::CaricatureStrength, .summary = "exaggerate every face found", .button = "ButtonCaricature",
      .page = D, .caption = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Caricature"),
-     .tip = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Find every face and exaggerate it in one click (Ctrl+K)"), .place = {142, 186, 70, 24}, .order = 10},
+     .tip = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Find every face and exaggerate it in one click (Ctrl+K)"), .place = {142, 186, 70, 24}, .order = 12},
+    // The face dialog's result as a step: the features changed by name.
+    {.id = CommandId::Face, .cliName = "face", .syntax = "NAME=VALUE...", .args = {}, .argCount = 0, .option = {},
+     .summary = "change the faces' features by name (see below)", .button = "ButtonFace", .page = D,
+     .caption = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Face…"),
+     .tip = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Change the eyes, nose, mouth and face shape with sliders"),
+     .place = {142, 214, 70, 24}, .order = 13},
 };
 
 }  // namespace

@@ -28,7 +28,8 @@ namespace pf {
 
 class Document;
 
-enum class ToolId { Expand, Shrink, VExpand, VShrink, HExpand, HShrink, TwistRight, TwistLeft, Smear, Pen, Pencil, RedEye, Eraser };
+enum class ToolId { Expand, Shrink, VExpand, VShrink, HExpand, HShrink, TwistRight, TwistLeft, Smear, Pen, Pencil, RedEye, Eraser,
+                    SoftExpand, SoftShrink, SoftPush };
 
 // The tools panel's pages, in the order of their tabs.
 enum class ToolPage { Distort, Spiral, Sketch };
@@ -145,6 +146,14 @@ struct ToolRow {
     // it tells none.
     int (*steps)(const ToolCall& call);
     const char* summary;       // one line for pullface-cli's help
+    // The part of a picture of the given size the call can write (clipped, possibly empty);
+    // null: the whole picture (commands) or a spot under the pointer (paint tools). May throw
+    // std::invalid_argument for arguments the tool refuses.
+    QRect (*bounds)(const ToolCall& call, QSize picture) = nullptr;
+    // A drag tool's stroke drawn into `part`, the picture's region at `origin` pre-filled with the
+    // picture's pixels, reading the untouched `picture`: the work area's preview while the button
+    // is held. Null for the other tools.
+    void (*preview)(const QImage& picture, QImage& part, QPoint origin, const ToolCall& call) = nullptr;
 };
 
 // A shape button of the distort page (a radio button): it chooses, with the pressed tool button,
@@ -187,7 +196,7 @@ struct PageRow {
 };
 
 // A whole-picture command of pullface-cli, and where it has one, its button on the panel.
-enum class CommandId { Crop, Resize, Caricature };
+enum class CommandId { Crop, Resize, Caricature, Face };
 struct CommandArg {
     const char* word;          // the name in messages: "X", "width"
     bool coordinate;           // a coordinate of the warps' range; else a positive size

@@ -149,6 +149,18 @@ void Draw(QPainter& p, const QString& n)
         p.setPen(QPen(kInk, 1.2));
         p.setBrush(QColor(230, 230, 230));
         p.drawPolygon(QPolygonF{{14, 8}, {20, 2}, {22, 4}, {16, 10}});
+    } else if (n == "softpush") {
+        // A soft round blob with an arrow carrying it to the right.
+        QRadialGradient blob(QPointF(9, 10), 8);
+        blob.setColorAt(0, QColor(255, 200, 150));
+        blob.setColorAt(1, QColor(255, 200, 150, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(blob);
+        p.drawEllipse(QRectF(1, 2, 16, 16));
+        p.setPen(QPen(kRed, 1.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(QPointF(7, 10), QPointF(20, 10));
+        Arrow(p, QPointF(22, 10), 0, 5);
     } else if (n == "pen") {
         p.setBrush(kInk);
         p.drawPolygon(QPolygonF{{4, 18}, {6, 12}, {17, 1}, {21, 5}, {10, 16}});

@@ -167,21 +167,18 @@ void Jobs::waitUntilIdle()
 
 namespace {
 
-// The pixels a tool works on: the part it can write (the warps, the smear) or the whole picture.
+// The pixels a tool works on: the part it can write (its row's bounds) or the whole picture.
 qint64 ToolPixels(const ToolRow& row, const ToolCall& call, QSize picture)
 {
-    QRect box;
-    switch (row.pointer) {
-    case PointerProtocol::Click: box = WarpBounds(call.at.x(), call.at.y(), call.values[0], picture); break;
-    case PointerProtocol::Drag:
+    if (row.pointer == PointerProtocol::Paint)
+        return 0;
+    QRect box(QPoint(0, 0), picture);
+    if (row.bounds) {
         try {
-            box = SmearBounds(call.at.x(), call.at.y(), call.to.x(), call.to.y(), call.values[0], picture);
+            box = row.bounds(call, picture);
         } catch (const std::exception&) {
             return 0;   // refused: the tool says why, on the spot
         }
-        break;
-    case PointerProtocol::Paint: return 0;
-    case PointerProtocol::Command: box = QRect(QPoint(0, 0), picture); break;
     }
     return qint64(box.width()) * box.height();
 }

@@ -238,13 +238,15 @@ public:
     virtual void visit(int x, int y, double sx, double sy, bool nearest) = 0;
 };
 
-// The warp, or the smear, on a picture of the given size, telling `visitor` instead of writing;
+// The warp, the smear or the soft push, on a picture of the given size, telling `visitor` instead of writing;
 // arguments are checked and progress is stepped as by ApplyWarp and ApplySmear. Returns the
 // number of pixels told.
 std::int64_t VisitWarp(WarpKind kind, QSize picture, int X, int Y, int r, int d, WarpProgress& progress,
                        WarpVisitor& visitor);
 std::int64_t VisitSmear(QSize picture, int pressX, int pressY, int releaseX, int releaseY, int brushRadius,
                         WarpProgress& progress, WarpVisitor& visitor);
+std::int64_t VisitSoftPush(QSize picture, int X, int Y, int X2, int Y2, int r, WarpProgress& progress,
+                           WarpVisitor& visitor);
 
 
 // The sink behind VisitWarp and VisitSmear.

@@ -1,7 +1,8 @@
-// The click warps: spherical expand and shrink, the two twists, and the vertical and
-// horizontal expand and shrink. Each is a mapping from a destination pixel of its disc to a real
+// The click warps: spherical expand and shrink, the two twists, the vertical and horizontal
+// expand and shrink, and the soft bulge and pinch. Each is a mapping from a destination pixel of its disc to a real
 // source position, plugged into the engine's two traversals (passes.h).
 #include "warps/passes.h"
+#include "warps/soft.h"
 
 #include <stdexcept>
 #include <string>
@@ -367,6 +368,8 @@ decltype(auto) WithMapping(WarpKind kind, Use&& use)
     case WarpKind::VerticalShrink: return use(type_identity<VerticalShrink>{}, "VerticalShrink");
     case WarpKind::HorizontalExpand: return use(type_identity<HorizontalExpand>{}, "HorizontalExpand");
     case WarpKind::HorizontalShrink: return use(type_identity<HorizontalShrink>{}, "HorizontalShrink");
+    case WarpKind::SoftExpand: return use(type_identity<detail::SoftExpandMapping>{}, "SoftExpand");
+    case WarpKind::SoftShrink: return use(type_identity<detail::SoftShrinkMapping>{}, "SoftShrink");
     }
     throw std::invalid_argument("ApplyWarp: unknown warp kind");
 }

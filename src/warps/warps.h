@@ -1,5 +1,5 @@
-// The warp engine: the sub-pixel sampler, the eight click warps and the smear brush as pure
-// functions from a source picture to a destination. All positions and sizes are in picture
+// The warp engine: the sub-pixel sampler, the ten click warps, the smear brush and the soft push
+// as pure functions from a source picture to a destination. All positions and sizes are in picture
 // pixels.
 //
 // Every warp reads only `src` and writes only `dst`. The caller fills dst with the picture's
@@ -67,7 +67,7 @@ struct WarpProgress {
     virtual void reset() {}
 };
 
-// The eight click warps.
+// The click warps.
 enum class WarpKind {
     SphericalExpand,   // spherical expand: the disc's middle grows
     SphericalShrink,     // spherical shrink: the disc's middle shrinks
@@ -77,6 +77,8 @@ enum class WarpKind {
     VerticalShrink,      // vertical shrink
     HorizontalExpand,  // horizontal expand: the expand along rows only
     HorizontalShrink,    // horizontal shrink
+    SoftExpand,    // soft bulge: the expand's move fading to nothing, with no slope, at the rim
+    SoftShrink,    // soft pinch: the same move inwards
 };
 
 // A click warp on the disc of radius r around the click point (X, Y). r, d: the dome's radius
@@ -84,8 +86,18 @@ enum class WarpKind {
 // of destination pixels written (inside dst and the picture). Progress steps per call:
 //   SphericalExpand, TwistRight, TwistLeft   4 (r - 1)
 //   SphericalShrink, VerticalShrink, HorizontalShrink     2 (r - 1)
-//   VerticalExpand, HorizontalExpand                   2 r - 1
+//   VerticalExpand, HorizontalExpand, SoftExpand, SoftShrink   2 r - 1
 // (none when r <= 1, except 2 r - 1 = 1 for r = 1).
+//
+// The soft warps move every pixel strictly inside the disc (dx^2 + dy^2 < r^2 for its offset
+// (dx, dy) from the click point) along its ray from the click point, and nothing else. Their
+// radial move is p g(t), t = distance / r, g(t) = t (1 - t^2)^2 / G, G = 16 / (25 sqrt 5) the
+// peak of t (1 - t^2)^2: none at the centre, the most, p = d r / (4 d + r) (about d for small
+// depths, always below r / 4, so the picture never folds), at t = 1 / sqrt 5, and at the rim
+// none and with no slope, so no ring shows where the disc meets the untouched picture. In
+// doubles, in this order:
+//   t2 = (dx dx + dy dy) / (r r);  f = (((1 - t2) (1 - t2)) p) / (G r);
+//   SoftExpand: source (X + dx) - dx f, (Y + dy) - dy f;  SoftShrink: (X + dx) + dx f, (Y + dy) + dy f.
 // A destination whose source has no real value (the sphere's surface does not reach above it,
 // which only the rim of the vertical and horizontal expands can meet when d is close to r)
 // keeps its pixel.
@@ -114,5 +126,25 @@ std::int64_t ApplySmear(const QImage& src, QImage& dst, QPoint dstOrigin, int pr
 // The rectangle of the picture (clipped, possibly empty) holding every pixel the smear with
 // these arguments can write. Refuses what ApplySmear refuses (std::invalid_argument).
 QRect SmearBounds(int pressX, int pressY, int releaseX, int releaseY, int brushRadius, QSize picture);
+
+// The soft push: the content of the disc of radius r around the press point (X, Y) moves towards
+// the release point (X2, Y2), fully at the press point and fading, with no slope, to nothing at
+// the disc's rim. The move is v' = v r / (2 |v| + r) for the stroke v = (X2 - X, Y2 - Y): about
+// v for short strokes, always shorter than r / 2, so the picture never folds. Each pixel P
+// strictly inside the disc (offset (dx, dy), dx^2 + dy^2 < r^2) reads the source P - v' w, in
+// doubles, in this order:
+//   vx = X2 - X, vy = Y2 - Y;  s = 2 sqrt(vx vx + vy vy) + r;  v'x = (vx r) / s, v'y = (vy r) / s;
+//   t2 = (dx dx + dy dy) / (r r);  w = (1 - t2) (1 - t2);  source (X + dx) - v'x w, (Y + dy) - v'y w.
+// Releasing on the press point, or r = 0, changes nothing and steps no progress; else
+// SoftPushSteps(r) steps, one per disc column. Returns the number of destination pixels written.
+std::int64_t ApplySoftPush(const QImage& src, QImage& dst, QPoint dstOrigin, int X, int Y, int X2, int Y2, int r,
+                           WarpProgress& progress);
+
+// The progress steps of a soft push of radius r that moves something: 2 r - 1 (0 for r = 0).
+int SoftPushSteps(int r);
+
+// The rectangle of the picture (clipped, possibly empty) holding every pixel the soft push with
+// these arguments can write; empty when it changes nothing. Refuses what ApplySoftPush refuses.
+QRect SoftPushBounds(int X, int Y, int X2, int Y2, int r, QSize picture);
 
 }  // namespace pf

@@ -79,6 +79,8 @@ TEST_F(CliTool, StepsEqualTheCoreFunctions)
     ApplySmear(s, smeared, QPoint(0, 0), 200, 150, 240, 170, 100, none);
     QImage erased = s.copy();
     EraseDisc(erased, EraserSpot{100, 120, 25});
+    QImage pushed = s.copy();
+    ApplySoftPush(s, pushed, QPoint(0, 0), 200, 150, 240, 170, 50, none);
     const Case cases[] = {
         {{"expand", "300", "200"}, Warped(WarpKind::SphericalExpand, 300, 200, 50, 15)},
         {{"shrink", "300", "200", "90"}, Warped(WarpKind::SphericalShrink, 300, 200, 90, 30)},
@@ -89,6 +91,9 @@ TEST_F(CliTool, StepsEqualTheCoreFunctions)
         {{"twist-right", "300", "200"}, Warped(WarpKind::TwistRight, 300, 200, 100, 10)},
         {{"twist-left", "300", "200", "125"}, Warped(WarpKind::TwistLeft, 300, 200, 125, 12)},
         {{"smear", "200", "150", "240", "170"}, smeared},
+        {{"soft-expand", "300", "200"}, Warped(WarpKind::SoftExpand, 300, 200, 50, 15)},
+        {{"soft-shrink", "300", "200", "90", "40"}, Warped(WarpKind::SoftShrink, 300, 200, 90, 40)},
+        {{"soft-push", "200", "150", "240", "170"}, pushed},
         {{"pen"}, PenDrawing(EdgeMap(s), 150)},
         {{"pencil", "60"}, PencilDrawing(EdgeMap(s), 60)},
         {{"redeye"}, MedianFilter3x3(s)},
@@ -114,6 +119,11 @@ TEST_F(CliTool, StepsChainAndTheZoomScalesTheSliders)
               Warped(WarpKind::SphericalExpand, 300, 200, 25, 8));
     // A depth that rounds to 0 changes nothing.
     EXPECT_EQ(result({"expand", "300", "200", "50", "1"}, {"--zoom", "400"}), Sample());
+    // The soft push's radius follows the zoom: 100 at 200 % is 50.
+    QImage pushed = Sample();
+    WarpProgress none;
+    ApplySoftPush(Sample(), pushed, QPoint(0, 0), 300, 200, 330, 180, 50, none);
+    EXPECT_EQ(result({"soft-push", "300", "200", "330", "180", "100"}, {"--zoom", "200"}), pushed);
     QImage chained = ZoomInOut(MedianFilter3x3(Sample()), 100, 80);
     EXPECT_EQ(result({"redeye", "resize", "100", "80"}), chained);
 
@@ -235,11 +245,12 @@ TEST_F(CliTool, PrintedStepsReplayExactly)
     const QString portrait = PULLFACE_TEST_DATA "/photos/astronaut-605x469.bmp";
     for (const QStringList& zoom : {QStringList(), QStringList{"--zoom", "80"}}) {
         CliRun r = RunCli(QStringList(zoom) << "--print-steps" << portrait << out("a.png") << "caricature" << "60"
+                                            << "face" << "eye-size=40" << "smile=-30" << "face=1"
                                             << "twist-left" << "100" << "100");
         ASSERT_EQ(r.status, 0) << r.err.toStdString();
         const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
         ASSERT_GE(lines.size(), 3);
-        EXPECT_TRUE(lines.filter(QRegularExpression("^expand ")).size() >= 2) << r.out.toStdString();
+        EXPECT_TRUE(lines.filter(QRegularExpression("^soft-(push|expand|shrink) ")).size() >= 2) << r.out.toStdString();
         EXPECT_TRUE(lines.last().startsWith("twist-left 100 100 ")) << r.out.toStdString();
         QStringList replay = QStringList(zoom) << portrait << out("b.png");
         for (const QString& line : lines)
@@ -253,7 +264,8 @@ TEST_F(CliTool, PrintedStepsReplayExactly)
 
 TEST_F(CliTool, CaricatureWithoutAFaceFailsAndWritesNothing)
 {
-    for (const QStringList& steps : {QStringList{"caricature"}, QStringList{"expand", "10", "10", "caricature", "30"}}) {
+    for (const QStringList& steps : {QStringList{"caricature"}, QStringList{"expand", "10", "10", "caricature", "30"},
+                                     QStringList{"face", "smile=20"}}) {
         CliRun r = RunCli(QStringList{"--print-steps", kSample, out()} << steps);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
@@ -264,6 +276,33 @@ TEST_F(CliTool, CaricatureWithoutAFaceFailsAndWritesNothing)
     CliRun bad = RunCli({kSample, out(), "caricature", "101"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_TRUE(bad.err.contains("1 to 100")) << bad.err.toStdString();
+}
+
+// The face step's words: a bad name or value is a usage error naming it, and nothing is written.
+TEST_F(CliTool, FaceStepNamesItsBadWords)
+{
+    const QString portrait = PULLFACE_TEST_DATA "/photos/astronaut-605x469.bmp";
+    struct Case { QStringList step; const char* says; };
+    const Case cases[] = {
+        {{"face"}, "face: missing NAME=VALUE"},
+        {{"face", "nose=10"}, "unknown name 'nose'"},
+        {{"face", "smile=101"}, "smile must be a whole number from -100 to 100, not '101'"},
+        {{"face", "caricature=-1"}, "caricature must be a whole number from 0 to 100, not '-1'"},
+        {{"face", "eye-size=big"}, "eye-size must be a whole number"},
+        {{"face", "smile=1", "smile=2"}, "smile is given twice"},
+        {{"face", "face=0", "smile=2"}, "face must be 'all' or a face's number"},
+        {{"face", "face=2", "smile=2"}, "face=2 but the picture has 1 face"},
+    };
+    for (const Case& c : cases) {
+        CliRun r = RunCli(QStringList{portrait, out()} << c.step);
+        EXPECT_EQ(r.status, 2) << c.step.join(' ').toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out()));
+    }
+    CliRun ok = RunCli({portrait, out(), "face", "face=all", "jaw-width=-50"});
+    EXPECT_EQ(ok.status, 0) << ok.err.toStdString();
+    EXPECT_NE(LoadPicture(out()), LoadPicture(portrait));
 }
 
 // The command line is the tool's alone: Qt's options are unknown options here, help and version
@@ -337,6 +376,8 @@ TEST_F(CliTool, HelpPrintsTheTable)
     CliRun r = RunCli({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out.contains("twist-right X Y [R [D]]"));
+    EXPECT_TRUE(r.out.contains("soft-expand X Y [R [D]]"));
+    EXPECT_TRUE(r.out.contains("soft-push X1 Y1 X2 Y2 [R]"));
     EXPECT_TRUE(r.out.contains("resize W H"));
 }
 

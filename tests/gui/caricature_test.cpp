@@ -1,6 +1,7 @@
 #include "gui_fixture.h"
 
 #include "face/caricature.h"
+#include "face/landmarks.h"
 #include "files/formats.h"
 
 #include <QStatusBar>
@@ -17,7 +18,7 @@ QImage Expected(const QImage& picture, int strength, double zoom)
     Document d;
     d.replace(picture);
     WarpProgress none;
-    ApplyCaricatureSteps(d, PlanCaricature(FindFaces(picture), strength, zoom), zoom, none);
+    ApplyCaricatureSteps(d, PlanCaricature(FindFaceLandmarks(picture), strength, zoom), zoom, none);
     return d.picture();
 }
 

@@ -3,7 +3,7 @@
 #include "gui_fixture.h"
 
 #include "face/caricature.h"
-#include "face/face_finder.h"
+#include "face/landmarks.h"
 #include "files/formats.h"
 #include "ui/settings.h"
 
@@ -254,21 +254,21 @@ TEST_F(FirstUse, EveryCaricatureStrengthChangesTheFace)
 TEST_F(FirstUse, CaricatureThatChangesNoPixelSaysSo)
 {
     const ScopedLanguage english(pf::Language::English);   // the messages' English texts
-    QImage flat = NewPicture(400, 300);
+    // The portrait's landmarks on a picture of one colour.
+    const QImage portrait = LoadPicture(kPortrait);
+    const std::vector<FaceLandmarks> faces = FindFaceLandmarks(portrait);
+    ASSERT_EQ(faces.size(), 1u);
+    QImage flat = NewPicture(portrait.width(), portrait.height());
     flat.fill(QColor(120, 100, 90));
-    Face face;
-    face.leftEye = QPointF(170, 120);
-    face.rightEye = QPointF(230, 120);
     Document d;
     d.replace(flat);
     WarpProgress none;
-    EXPECT_TRUE(ApplyCaricatureSteps(d, PlanCaricature({face}, 50, 100), 100, none).isEmpty());
+    EXPECT_TRUE(ApplyCaricatureSteps(d, PlanCaricature(faces, 50, 100), 100, none).isEmpty());
 
     // ... while on the portrait even strength 1 at a small zoom writes something.
-    const QImage portrait = LoadPicture(kPortrait);
     d.replace(portrait);
     for (double zoom : {25.0, 100.0, 400.0})
-        EXPECT_FALSE(ApplyCaricatureSteps(d, PlanCaricature(FindFaces(portrait), 1, zoom), zoom, none).isEmpty()) << zoom;
+        EXPECT_FALSE(ApplyCaricatureSteps(d, PlanCaricature(faces, 1, zoom), zoom, none).isEmpty()) << zoom;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "tools/tool_settings.h"
 #include "ui/about/about.h"
 #include "ui/batch/batch_dialog.h"
+#include "ui/face/face_dialog.h"
 #include "ui/root/editor_windows.h"
 #include "ui/image_size/picture_size_dialog.h"
 #include "ui/jobs.h"
@@ -84,6 +85,7 @@ protected:
         toolsPanel = e.toolsPanel;
         aboutBox = e.aboutBox;
         sizeDialog = e.sizeDialog;
+        faceDialog = e.faceDialog;
         recovery = e.recovery;
         jobs = e.jobs;
         QCoreApplication::processEvents();
@@ -122,6 +124,7 @@ protected:
     pf::ToolsPanel* toolsPanel = nullptr;
     pf::AboutBox* aboutBox = nullptr;
     pf::PictureSizeDialog* sizeDialog = nullptr;
+    pf::FaceDialog* faceDialog = nullptr;
     pf::Recovery* recovery = nullptr;
     pf::Jobs* jobs = nullptr;
 

@@ -14,7 +14,7 @@ namespace {
 
 // A text the user sees: on a widget found by its object name under one of the windows, or a
 // property of its own (a window's title, a tab's caption).
-enum class Where { MainWindow, ToolsPanel };
+enum class Where { MainWindow, ToolsPanel, FaceDialog };
 enum class Part { Text, Tip, Title };
 struct Caption {
     Where where;
@@ -38,6 +38,7 @@ constexpr Caption kCaptions[] = {
     {Where::MainWindow, "ZoomFit1", Part::Text, "Fit to window", "适合窗口"},
     {Where::MainWindow, "ZoomActual1", Part::Text, "Actual size", "实际大小"},
     {Where::MainWindow, "Caricature1", Part::Text, "One-click caricature", "一键漫画"},
+    {Where::MainWindow, "Face1", Part::Text, "Face…", "脸部调整…"},
     {Where::MainWindow, "ShowTools1", Part::Text, "Tools panel", "工具面板"},
     {Where::MainWindow, "Help1", Part::Title, "Help", "帮助"},
     {Where::MainWindow, "Online1", Part::Text, "Online", "在线"},
@@ -81,6 +82,9 @@ constexpr Caption kCaptions[] = {
     {Where::ToolsPanel, "ButtonCaricature", Part::Text, "Caricature", "一键漫画"},
     {Where::ToolsPanel, "ButtonCaricature", Part::Tip, "Find every face and exaggerate it in one click (Ctrl+K)",
      "找到每张脸，一键夸张 (Ctrl+K)"},
+    {Where::ToolsPanel, "ButtonFace", Part::Text, "Face…", "脸部调整…"},
+    {Where::ToolsPanel, "ButtonFace", Part::Tip, "Change the eyes, nose, mouth and face shape with sliders",
+     "用滑块调整眼睛、鼻子、嘴巴和脸型"},
     {Where::ToolsPanel, "SpeedButton1", Part::Tip, "Expand", "膨胀"},
     {Where::ToolsPanel, "SpeedButton2", Part::Tip, "Shrink", "收缩"},
     {Where::ToolsPanel, "SpeedButton11", Part::Tip, "Twist right", "右旋"},
@@ -90,11 +94,26 @@ constexpr Caption kCaptions[] = {
     {Where::ToolsPanel, "SpeedButton5", Part::Tip, "Pencil drawing", "铅笔描画"},
     {Where::ToolsPanel, "SpeedButton8", Part::Tip, "Remove red eye", "消除红眼"},
     {Where::ToolsPanel, "SpeedButton20", Part::Tip, "Eraser", "橡皮擦"},
+    // The face dialog: its title and the sliders' captions.
+    {Where::FaceDialog, "FaceDialog", Part::Title, "Face", "脸部调整"},
+    {Where::FaceDialog, "Label_eye-size", Part::Text, "Eye size", "眼睛大小"},
+    {Where::FaceDialog, "Label_eye-distance", Part::Text, "Eye distance", "眼距"},
+    {Where::FaceDialog, "Label_eye-tilt", Part::Text, "Eye tilt", "眼角倾斜"},
+    {Where::FaceDialog, "Label_nose-width", Part::Text, "Nose width", "鼻子宽度"},
+    {Where::FaceDialog, "Label_nose-length", Part::Text, "Nose length", "鼻子长度"},
+    {Where::FaceDialog, "Label_mouth-width", Part::Text, "Mouth width", "嘴巴宽度"},
+    {Where::FaceDialog, "Label_smile", Part::Text, "Smile", "微笑"},
+    {Where::FaceDialog, "Label_jaw-width", Part::Text, "Jaw width", "下颌宽度"},
+    {Where::FaceDialog, "Label_chin-length", Part::Text, "Chin length", "下巴长度"},
+    {Where::FaceDialog, "Label_forehead-height", Part::Text, "Forehead height", "额头高度"},
+    {Where::FaceDialog, "Label_caricature", Part::Text, "Caricature", "漫画"},
 };
 
 QString TextOf(const Editor& e, const Caption& c)
 {
-    QWidget* root = c.where == Where::MainWindow ? static_cast<QWidget*>(e.mainWindow) : e.toolsPanel;
+    QWidget* root = c.where == Where::MainWindow ? static_cast<QWidget*>(e.mainWindow)
+                    : c.where == Where::ToolsPanel ? static_cast<QWidget*>(e.toolsPanel)
+                                                   : static_cast<QWidget*>(e.faceDialog);
     QObject* o = root->objectName() == QLatin1String(c.objectName) ? root : root->findChild<QObject*>(c.objectName);
     if (!o)
         return QStringLiteral("<no %1>").arg(c.objectName);

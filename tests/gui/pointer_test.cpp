@@ -261,26 +261,38 @@ TEST_F(Pointer, BrushCircleGoesWhenThePointerLeavesOnZoomAndOnANewPicture)
     EXPECT_FALSE(workArea->brushShown);
 }
 
-// While the smear is dragged the picture shows the stroke so far without taking it; the release
-// gives exactly the smear from the press to the release point.
-TEST_F(Pointer, LiveSmearShowsTheStrokeAndTheReleaseAppliesTheSmear)
+// While a drag tool is dragged the picture shows the stroke so far without taking it; the
+// release gives exactly the tool's stroke from the press to the release point.
+TEST_F(Pointer, LiveStrokeShowsTheStrokeAndTheReleaseAppliesIt)
 {
     const QImage sample = picture();
-    toolsPanel->pages()->setCurrentIndex(1);
-    toolsPanel->button(ToolId::Smear)->click();
-    press({200, 150});
-    move({220, 160}, Qt::LeftButton);
-    move({240, 170}, Qt::LeftButton);
-    EXPECT_EQ(picture(), sample);   // shown only
-    const QImage shown = image()->grab().toImage().convertToFormat(QImage::Format_RGB888);
-    QImage want = sample.copy();
     WarpProgress none;
-    ApplySmear(sample, want, QPoint(0, 0), 200, 150, 240, 170, 100, none);
-    // Away from the stroke's line, the screen shows the smeared picture.
-    const QPoint probe(160, 200);
-    EXPECT_EQ(QColor(shown.pixel(probe)).rgb(), QColor(want.pixel(probe)).rgb());
-    EXPECT_NE(QColor(shown.pixel(probe)).rgb(), QColor(sample.pixel(probe)).rgb());
-    release({240, 170});
-    EXPECT_EQ(picture(), want);
-    EXPECT_EQ(history().undoDepth, 1);
+    QImage smeared = sample.copy();
+    ApplySmear(sample, smeared, QPoint(0, 0), 200, 150, 240, 170, 100, none);
+    QImage pushed = sample.copy();
+    ApplySoftPush(sample, pushed, QPoint(0, 0), 200, 150, 240, 170, 50, none);
+    // Away from the stroke's line, the screen shows the stroke's result.
+    const struct {
+        ToolId tool;
+        QImage want;
+        QPoint probe;
+    } cases[] = {{ToolId::Smear, smeared, {160, 200}}, {ToolId::SoftPush, pushed, {185, 175}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Tool(c.tool).cliName);
+        doc->replace(sample);
+        const int depth = history().undoDepth;
+        toolsPanel->pages()->setCurrentIndex(int(Tool(c.tool).page));
+        toolsPanel->button(c.tool)->click();
+        ASSERT_EQ(tools->current(), c.tool);
+        press({200, 150});
+        move({220, 160}, Qt::LeftButton);
+        move({240, 170}, Qt::LeftButton);
+        EXPECT_EQ(picture(), sample);   // shown only
+        const QImage shown = image()->grab().toImage().convertToFormat(QImage::Format_RGB888);
+        EXPECT_EQ(QColor(shown.pixel(c.probe)).rgb(), QColor(c.want.pixel(c.probe)).rgb());
+        EXPECT_NE(QColor(shown.pixel(c.probe)).rgb(), QColor(sample.pixel(c.probe)).rgb());
+        release({240, 170});
+        EXPECT_EQ(picture(), c.want);
+        EXPECT_EQ(history().undoDepth, depth + 1);
+    }
 }

@@ -3,7 +3,9 @@
 #include "gui_fixture.h"
 #include "ui/glyphs.h"
 
+#include <QRadioButton>
 #include <QTabBar>
+#include <QToolButton>
 
 using namespace pf;
 
@@ -40,10 +42,36 @@ TEST_F(GuiTest, PanelTabOrderIsTheOldLayouts)
         if (w->focusPolicy() & Qt::TabFocus && !w->objectName().isEmpty() && !w->objectName().startsWith("qt_")
             && !qobject_cast<QTabBar*>(w->parentWidget()))   // not the tab bar's own parts
             chain << w->objectName();
-    const QStringList want = {"TabbedNotebook1", "RadioButton1", "RadioButton2", "RadioButton3", "SpeedButton1",
-                              "SpeedButton2", "TrackBar1", "TrackBar2", "TrackBarStrength", "ButtonCaricature",
+    const QStringList want = {"TabbedNotebook1", "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4",
+                              "SpeedButton1", "SpeedButton2", "SpeedButtonPush", "TrackBar1", "TrackBar2", "TrackBarStrength", "ButtonCaricature", "ButtonFace",
                               "SpeedButton11", "SpeedButton12", "SpeedButton3", "TrackBar3", "TrackBar4",
                               "TrackBar5", "SpeedButton4", "TrackBar7", "SpeedButton5", "SpeedButton8",
                               "SpeedButton20", "TrackBar8"};
     EXPECT_EQ(chain, want);
+}
+
+// The soft shape turns the expand and shrink buttons into the soft bulge and pinch; the push
+// button chooses the soft push whatever the shape, and a shape chosen while it is pressed keeps it.
+TEST_F(GuiTest, SoftShapeAndPushButtonChooseTheSoftTools)
+{
+    toolsPanel->pages()->setCurrentIndex(int(ToolPage::Distort));
+    QRadioButton* soft = toolsPanel->shapeButton(3);
+    EXPECT_EQ(soft->objectName(), "RadioButton4");
+    EXPECT_EQ(soft->text(), QString::fromUtf8("柔和"));   // the tests run in Chinese
+    soft->click();
+    EXPECT_EQ(tools->current(), ToolId::SoftExpand);
+    toolsPanel->button(ToolId::Shrink)->click();
+    EXPECT_EQ(tools->current(), ToolId::SoftShrink);
+    QToolButton* push = toolsPanel->button(ToolId::SoftPush);
+    EXPECT_EQ(push->objectName(), "SpeedButtonPush");
+    EXPECT_EQ(push->toolTip(), QString::fromUtf8("柔和推移"));
+    push->click();
+    EXPECT_EQ(tools->current(), ToolId::SoftPush);
+    EXPECT_FALSE(toolsPanel->button(ToolId::Shrink)->isChecked());
+    toolsPanel->shapeButton(0)->click();
+    EXPECT_EQ(tools->current(), ToolId::SoftPush);
+    toolsPanel->button(ToolId::Expand)->click();
+    EXPECT_EQ(tools->current(), ToolId::Expand);
+    soft->click();
+    EXPECT_EQ(tools->current(), ToolId::SoftExpand);
 }

@@ -57,6 +57,8 @@ TEST_F(GuiTest, EveryToolMatchesItsPureFunctionAtZoom)
         {ToolId::HShrink, {WarpKind::HorizontalShrink, 40, 12}},
         {ToolId::TwistRight, {WarpKind::TwistRight, 80, 8}},
         {ToolId::TwistLeft, {WarpKind::TwistLeft, 80, 8}},
+        {ToolId::SoftExpand, {WarpKind::SoftExpand, 40, 12}},
+        {ToolId::SoftShrink, {WarpKind::SoftShrink, 40, 12}},
     };
     int tried = 0;
     for (const ToolRow& t : AllTools()) {

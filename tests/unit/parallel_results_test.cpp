@@ -1,6 +1,6 @@
 // The work spread over threads gives the same pixels and the same file bytes on one thread as on
-// several: sketch filters, resampling, the warps and the smear, the history's tile copies and the
-// file writers.
+// several: sketch filters, resampling, the warps, the smear and the soft push, the history's
+// tile copies and the file writers.
 #include "editor/history.h"
 #include "files/formats.h"
 #include "picture/parallel.h"
@@ -81,6 +81,16 @@ QByteArray Smeared(const QImage& p, int dx, int dy, int B)
     return Bytes(dst) + ' ' + QByteArray::number(qlonglong(written)) + ' ' + told.events + (told.elsewhere ? "!" : "");
 }
 
+// The same for a soft push from the middle by (dx, dy) with radius r.
+QByteArray Pushed(const QImage& p, int dx, int dy, int r)
+{
+    QImage dst = p.copy();
+    Told told;
+    const int cx = p.width() / 2, cy = p.height() / 2;
+    const auto written = ApplySoftPush(p, dst, QPoint(0, 0), cx, cy, cx + dx, cy + dy, r, told);
+    return Bytes(dst) + ' ' + QByteArray::number(qlonglong(written)) + ' ' + told.events + (told.elsewhere ? "!" : "");
+}
+
 struct Operation {
     const char* what;
     std::function<QByteArray(const QImage&)> run;
@@ -117,6 +127,9 @@ TEST(SameOnAnyThreadCount, FiltersResamplingAndWriters)
         {"smear up-right ending upwards", [](const QImage& p) { return Smeared(p, 10, -90, 190); }},
         {"smear left", [](const QImage& p) { return Smeared(p, -120, 0, 200); }},
         {"smear up", [](const QImage& p) { return Smeared(p, 0, -110, 210); }},
+        {"soft expand", [](const QImage& p) { return Warped(p, WarpKind::SoftExpand, 50, 50, 240); }},
+        {"soft shrink across an edge", [](const QImage& p) { return Warped(p, WarpKind::SoftShrink, 90, 20, 260); }},
+        {"soft push", [](const QImage& p) { return Pushed(p, 70, -40, 230); }},
     };
     // Pictures of several bands; the largest makes two segments of the PNG writer's stream.
     const QImage pictures[] = {NoisePicture(517, 389, 5), SmoothPicture(1300, 600), NoisePicture(3, 2000, 6)};

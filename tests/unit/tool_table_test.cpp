@@ -97,3 +97,41 @@ TEST(ToolTable, PanelRowsAreWholeAndUnambiguous)
     for (const PageRow& p : AllPages())
         EXPECT_EQ(Tool(p.first).page, p.page);
 }
+
+// A tool that writes a part of the picture names that part, and a drag tool's preview on it is
+// exactly what applying the stroke gives: the work area's live stroke and the job's estimate of
+// its size come from the row alone.
+TEST(ToolTable, BoundsAndPreviewAreWhatTheToolWrites)
+{
+    const QImage picture = NoisePicture(90, 70, 4);
+    for (const ToolRow& t : AllTools()) {
+        const bool part = t.pointer == PointerProtocol::Click || t.pointer == PointerProtocol::Drag;
+        EXPECT_EQ(t.bounds != nullptr, part) << t.cliName;
+        EXPECT_EQ(t.preview != nullptr, t.pointer == PointerProtocol::Drag) << t.cliName;
+        if (!part)
+            continue;
+        for (const auto& [at, to] : {std::pair{QPoint(45, 35), QPoint(60, 20)}, std::pair{QPoint(5, 65), QPoint(-10, 80)},
+                                     std::pair{QPoint(45, 35), QPoint(45, 35)}}) {
+            ToolCall call;
+            call.at = at;
+            call.to = to;
+            call.values = {20, 7};
+            Document doc;
+            doc.open(picture);
+            WarpProgress none;
+            const QRect written = t.apply(doc, call, none, {});
+            const QRect box = t.bounds(call, picture.size());
+            EXPECT_TRUE(box.contains(written) || written.isEmpty()) << t.cliName;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    if (GetPixel(doc.picture(), x, y) != GetPixel(picture, x, y)) {
+                        ASSERT_TRUE(box.contains(x, y)) << t.cliName << " wrote " << x << ", " << y;
+                    }
+            if (t.preview && !box.isEmpty()) {
+                QImage shown = picture.copy(box);
+                t.preview(picture, shown, box.topLeft(), call);
+                EXPECT_EQ(shown, doc.picture().copy(box)) << t.cliName;
+            }
+        }
+    }
+}

@@ -125,7 +125,16 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"twist right", WarpKind::TwistRight, 230, 160, 222, 154, false},
         SourceCase{"twist left", WarpKind::TwistLeft, 230, 160, 238, 166, false},
         SourceCase{"twist right", WarpKind::TwistRight, 210, 220, 216.2859, 216.8571, false},
-        SourceCase{"twist right, next to the centre", WarpKind::TwistRight, 201, 200, 201, 199.5882, false}),
+        SourceCase{"twist right, next to the centre", WarpKind::TwistRight, 201, 200, 201, 199.5882, false},
+        // The soft warps: p = 15 x 50 / 110, at its peak r / sqrt 5 from the click.
+        SourceCase{"soft expand, centre", WarpKind::SoftExpand, 100, 100, 100, 100, false},
+        SourceCase{"soft expand", WarpKind::SoftExpand, 110, 100, 105.6092, 100, false},
+        SourceCase{"soft expand, peak", WarpKind::SoftExpand, 122, 100, 115.1840, 100, false},
+        SourceCase{"soft expand, up", WarpKind::SoftExpand, 100, 78, 100, 84.8160, false},
+        SourceCase{"soft expand, next to the rim", WarpKind::SoftExpand, 149, 100, 148.9634, 100, false},
+        SourceCase{"soft shrink", WarpKind::SoftShrink, 110, 100, 114.3908, 100, false},
+        SourceCase{"soft shrink, up", WarpKind::SoftShrink, 100, 78, 100, 71.1840, false},
+        SourceCase{"soft shrink, next to the rim", WarpKind::SoftShrink, 149, 100, 149.0366, 100, false}),
     pf::test::NameBy<&SourceCase::what>());
 
 TEST(WarpReads, TheColourWrittenIsTheSourcePixels)
@@ -313,6 +322,8 @@ TEST(WarpProgressSteps, CountColumnsOrRows)
         {WarpKind::VerticalExpand, 50, 15, 99},   {WarpKind::HorizontalExpand, 50, 15, 99},
         {WarpKind::VerticalShrink, 50, 15, 98},     {WarpKind::HorizontalShrink, 50, 15, 98},
         {WarpKind::VerticalExpand, 1, 1, 1},      {WarpKind::SphericalExpand, 1, 1, 0},
+        {WarpKind::SoftExpand, 50, 15, 99},       {WarpKind::SoftShrink, 50, 15, 99},
+        {WarpKind::SoftExpand, 1, 1, 1},
     };
     const QImage src = NoisePicture(50, 50, 6);
     for (const auto& c : cases)
@@ -328,7 +339,7 @@ TEST(WarpProgressSteps, CountColumnsOrRows)
 TEST(WarpDepthZero, ChangesNothing)
 {
     const QImage src = NoisePicture(60, 60, 7);
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k <= int(WarpKind::SoftShrink); ++k) {
         Recorder rec;
         QImage dst = src.copy();
         EXPECT_EQ(ApplyWarp(WarpKind(k), src, dst, QPoint(0, 0), 30, 30, 20, 0, rec), 0);
@@ -484,6 +495,148 @@ TEST(SmearCases, DiagonalsCarryTheCentreTowardsTheRelease)
         EXPECT_NEAR(it->second.sx, (150 + ex) / 2.0, 1.0) << qx << ", " << qy;
         EXPECT_NEAR(it->second.sy, (150 + ey) / 2.0, 1.0) << qx << ", " << qy;
     }
+}
+
+// ---- The soft warps ------------------------------------------------------------------------
+
+TEST(SoftWarps, MoveEveryPixelStrictlyInsideTheDiscAndNothingElse)
+{
+    // r 50 around (100, 100): the pixels with dx^2 + dy^2 < 2500; (130, 140) lies on the rim.
+    for (WarpKind kind : {WarpKind::SoftExpand, WarpKind::SoftShrink}) {
+        const Visits v = Trace(kind, QSize(300, 300), 100, 100, 50, 15);
+        EXPECT_EQ(RowsOf(v, 100), Range(51, 149)) << int(kind);
+        EXPECT_EQ(RowsOf(v, 130), Range(61, 139)) << int(kind);
+        EXPECT_TRUE(RowsOf(v, 50).empty());
+        EXPECT_TRUE(RowsOf(v, 150).empty());
+        size_t inside = 0;
+        for (int dx = -49; dx <= 49; ++dx)
+            for (int dy = -49; dy <= 49; ++dy)
+                inside += dx * dx + dy * dy < 2500;
+        EXPECT_EQ(v.size(), inside);
+    }
+    // The largest move is p = d r / (4 d + r), below r / 4 however deep.
+    for (const auto& [r, d] : {std::pair{50, 15}, std::pair{50, 500}, std::pair{200, 1000000}}) {
+        const Visits v = Trace(WarpKind::SoftExpand, QSize(600, 600), 300, 300, r, d);
+        double most = 0;
+        for (const auto& [p, visit] : v)
+            most = std::max(most, std::hypot(visit.sx - p.first, visit.sy - p.second));
+        const double peak = double(d) * r / (4.0 * d + r);
+        EXPECT_NEAR(most, peak, 0.02 * peak) << r << " " << d;
+        EXPECT_LT(most, r / 4.0);
+    }
+}
+
+TEST(SoftPush, CarriesThePressPointTowardsTheRelease)
+{
+    // r 50, from (100, 100) to (120, 85): v (20, -15), |v| 25, v' = v 50 / 100 = (10, -7.5).
+    Recorder rec;
+    VisitList list;
+    detail::VisitSoftPush(QSize(300, 300), 100, 100, 120, 85, 50, rec, list);
+    const Visits v = Index(list.visits);
+    EXPECT_EQ(rec.events, std::string(99, 's'));
+    EXPECT_EQ(v.at({100, 100}).sx, 90);   // the press point shows what lay v' behind it
+    EXPECT_EQ(v.at({100, 100}).sy, 107.5);
+    EXPECT_NEAR(v.at({110, 100}).sx, 100.784, 5e-4);
+    EXPECT_NEAR(v.at({110, 100}).sy, 106.912, 5e-4);
+    EXPECT_NEAR(v.at({149, 100}).sx, 148.9843, 5e-5);   // next to the rim: nearly its own content
+    EXPECT_FALSE(v.count({130, 140}));
+    EXPECT_EQ(RowsOf(v, 100), Range(51, 149));
+    // A long stroke moves less than r / 2.
+    VisitList far;
+    WarpProgress none;
+    detail::VisitSoftPush(QSize(300, 300), 100, 100, 100, 10000, 50, none, far);
+    const Visits f = Index(far.visits);
+    EXPECT_GT(f.at({100, 100}).sy, 75);
+    EXPECT_LT(f.at({100, 100}).sy, 76);
+    // Releasing on the press point, or radius 0, changes nothing and steps nothing.
+    const QImage src = NoisePicture(100, 100, 12);
+    for (const auto& [qx, qy, r] : {std::array{40, 40, 30}, std::array{60, 50, 0}}) {
+        QImage dst = src.copy();
+        Recorder none2;
+        EXPECT_EQ(ApplySoftPush(src, dst, QPoint(0, 0), 40, 40, qx, qy, r, none2), 0);
+        EXPECT_EQ(dst, src);
+        EXPECT_EQ(none2.events, "");
+        EXPECT_TRUE(SoftPushBounds(40, 40, qx, qy, r, src.size()).isEmpty());
+    }
+    EXPECT_EQ(SoftPushBounds(100, 100, 120, 85, 50, QSize(300, 300)), QRect(51, 51, 99, 99));
+    EXPECT_EQ(SoftPushSteps(50), 99);
+}
+
+// A bowl of grey, value 0 at the click point rising with the square of the distance: smooth,
+// its second differences small and even everywhere. A warp whose move has a slope at its rim
+// puts a kink into the bowl there (a ring); the soft warps must not.
+QImage Bowl(int size, int a, int b, double scale)
+{
+    QImage p = NewPicture(size, size);
+    for (int y = 0; y < size; ++y) {
+        uchar* row = p.scanLine(y);
+        for (int x = 0; x < size; ++x) {
+            const double q = (double(x - a) * (x - a) + double(y - b) * (y - b)) * scale;
+            const int v = int(std::lround(std::min(q, 255.0)));
+            row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = uchar(v);
+        }
+    }
+    return p;
+}
+
+// The kink at the rim of the disc of radius r around (a, b): the jump in slope from the four
+// pixels just inside the rim to the four just outside (a second difference across the rim, over
+// windows wide enough to see through the rounding to whole grey levels), less the bowl's own,
+// averaged over the rows (columns) next to the click point's, the largest of the disc's four
+// sides. Pixels at distance r and beyond are untouched.
+double RimKink(const QImage& bowl, const QImage& warped, int a, int b, int r)
+{
+    auto grey = [](const QImage& p, int x, int y) { return double(p.constScanLine(y)[3 * x]); };
+    double worst = 0;
+    for (const int side : {-1, 1})
+        for (const bool rows : {true, false}) {
+            double sum = 0;
+            int n = 0;
+            for (int o = -4; o <= 4; ++o) {
+                if (o == 0)
+                    continue;   // the click point's own row and column: a few warps read them nearest
+                auto jump = [&](const QImage& p) {
+                    auto g = [&](int along) {
+                        return rows ? grey(p, a + side * along, b + o) : grey(p, a + o, b + side * along);
+                    };
+                    return (g(r + 4) - g(r)) / 4 - (g(r - 1) - g(r - 5)) / 4;
+                };
+                sum += jump(warped) - jump(bowl);
+                ++n;
+            }
+            worst = std::max(worst, std::fabs(sum / n));
+        }
+    return worst;
+}
+
+TEST(SoftWarps, LeaveNoKinkAtTheRim)
+{
+    const int size = 401, a = 200, b = 200, r = 150;
+    const double scale = 250.0 / (200.0 * 200.0);   // 250 at the middle of the picture's edges
+    const QImage bowl = Bowl(size, a, b, scale);
+    auto warped = [&](WarpKind kind, int d) {
+        QImage dst = bowl.copy();
+        WarpProgress none;
+        ApplyWarp(kind, bowl, dst, QPoint(0, 0), a, b, r, d, none);
+        return dst;
+    };
+    auto pushed = [&](int dx, int dy) {
+        QImage dst = bowl.copy();
+        WarpProgress none;
+        ApplySoftPush(bowl, dst, QPoint(0, 0), a, b, a + dx, b + dy, r, none);
+        return dst;
+    };
+    // The hard spherical expand at the slider's deepest (R / 1.5) shows its ring (a jump of about
+    // 6 grey levels a pixel); the soft warps stay within the rounding (a quarter of a level).
+    const double ring = RimKink(bowl, warped(WarpKind::SphericalExpand, 100), a, b, r);
+    EXPECT_GT(ring, 4.0);
+    // The soft warps at the slider's deepest, and far beyond it, do not.
+    for (const int d : {100, 10000}) {
+        EXPECT_LT(RimKink(bowl, warped(WarpKind::SoftExpand, d), a, b, r), 1.0) << "soft expand, depth " << d;
+        EXPECT_LT(RimKink(bowl, warped(WarpKind::SoftShrink, d), a, b, r), 1.0) << "soft shrink, depth " << d;
+    }
+    for (const auto& [dx, dy] : {std::pair{60, 0}, std::pair{0, -60}, std::pair{400, 300}})
+        EXPECT_LT(RimKink(bowl, pushed(dx, dy), a, b, r), 1.0) << "soft push " << dx << ", " << dy;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The warps written plainly, one pixel at a time, straight from the algorithms, and compared
+// The warps and strokes written plainly, one pixel at a time, straight from the algorithms, and compared
 // with the engine pixel for pixel: on noise pictures of odd and even widths, clicks inside,
 // on every edge and corner and outside, radii larger than the picture, depths of 0 and above
 // the radius, tiny pictures, and destination regions of every kind.
@@ -214,6 +214,25 @@ QImage PlainWarp(WarpKind kind, const QImage& src, int a, int b, int r, int d, S
                 Blend(dst, src, X, Y, X, b + dy * c / std::sqrt(R * R - dx * dx - dy * dy));
             }
         break;
+    case WarpKind::SoftExpand:
+    case WarpKind::SoftShrink: {
+        // Every pixel strictly inside the disc moves along its ray by dx f, dy f.
+        const double G = 16.0 / (25.0 * std::sqrt(5.0));
+        const double p = double(d) * r / (4.0 * d + r);
+        for (int X = a - r + 1; X <= a + r - 1; ++X, ++steps.steps)
+            for (int Y = b - r + 1; Y <= b + r - 1; ++Y) {
+                const double dx = X - a, dy = Y - b;
+                if (dx * dx + dy * dy >= double(r) * r)
+                    continue;
+                const double t2 = (dx * dx + dy * dy) / (double(r) * r);
+                const double f = (1 - t2) * (1 - t2) * p / (G * r);
+                if (kind == WarpKind::SoftExpand)
+                    Blend(dst, src, X, Y, (a + dx) - dx * f, (b + dy) - dy * f);
+                else
+                    Blend(dst, src, X, Y, (a + dx) + dx * f, (b + dy) + dy * f);
+            }
+        break;
+    }
     case WarpKind::HorizontalExpand:
         for (int Y = b - r + 1; Y <= b + r - 1; ++Y, ++steps.steps) {
             const double wr = std::sqrt(double(r) * r - double(Y - b) * (Y - b));
@@ -321,6 +340,27 @@ QImage PlainSmear(const QImage& src, int cx, int cy, int qx, int qy, int B, Step
     return dst;
 }
 
+// The soft push: each pixel strictly inside the disc around (a, b) reads P - v' w.
+QImage PlainSoftPush(const QImage& src, int a, int b, int qx, int qy, int r, Steps& steps)
+{
+    QImage dst = src.copy();
+    if (r == 0 || (qx == a && qy == b))
+        return dst;
+    const double vx = qx - a, vy = qy - b;
+    const double s = 2 * std::sqrt(vx * vx + vy * vy) + r;
+    const double px = vx * r / s, py = vy * r / s;
+    for (int X = a - r + 1; X <= a + r - 1; ++X, ++steps.steps)
+        for (int Y = b - r + 1; Y <= b + r - 1; ++Y) {
+            const double dx = X - a, dy = Y - b;
+            if (dx * dx + dy * dy >= double(r) * r)
+                continue;
+            const double t2 = (dx * dx + dy * dy) / (double(r) * r);
+            const double w = (1 - t2) * (1 - t2);
+            Blend(dst, src, X, Y, X - px * w, Y - py * w);
+        }
+    return dst;
+}
+
 // ---- Helpers ------------------------------------------------------------------------------
 
 // Counts differing pixels and reports the first.
@@ -340,7 +380,8 @@ QImage PlainSmear(const QImage& src, int cx, int cy, int qx, int qy, int B, Step
 constexpr WarpKind kAllKinds[] = {WarpKind::SphericalExpand, WarpKind::SphericalShrink,
                                   WarpKind::TwistRight,   WarpKind::TwistLeft,
                                   WarpKind::VerticalExpand,  WarpKind::VerticalShrink,
-                                  WarpKind::HorizontalExpand, WarpKind::HorizontalShrink};
+                                  WarpKind::HorizontalExpand, WarpKind::HorizontalShrink,
+                                  WarpKind::SoftExpand,  WarpKind::SoftShrink};
 
 // ---- Tests --------------------------------------------------------------------------------
 
@@ -396,7 +437,7 @@ TEST_P(BothKernels, RandomClicks)
         const QImage src = NoisePicture(w, h, unsigned(n) + 100);
         const int X = int(rng() % unsigned(w + 40)) - 20, Y = int(rng() % unsigned(h + 40)) - 20;
         const int r = int(rng() % 60), d = int(rng() % unsigned(r + 5));
-        const WarpKind kind = kAllKinds[rng() % 8];
+        const WarpKind kind = kAllKinds[rng() % std::size(kAllKinds)];
         SCOPED_TRACE(::testing::Message() << "kind " << int(kind) << " picture " << w << "x" << h << " click (" << X
                                           << ", " << Y << ") r " << r << " d " << d);
         Steps want, got;
@@ -453,6 +494,24 @@ TEST_P(BothKernels, EveryStroke)
     }
 }
 
+// The soft push on the smear's strokes: press point, release point and radius.
+TEST_P(BothKernels, EverySoftPush)
+{
+    unsigned seed = 70;
+    for (const Stroke& s : kStrokes) {
+        SCOPED_TRACE(::testing::Message() << "picture " << s.w << "x" << s.h << " from (" << s.cx << ", " << s.cy
+                                          << ") to (" << s.qx << ", " << s.qy << ") r " << s.B);
+        const QImage src = NoisePicture(s.w, s.h, seed++);
+        Steps want, got;
+        const QImage expected = PlainSoftPush(src, s.cx, s.cy, s.qx, s.qy, s.B, want);
+        QImage dst = src.copy();
+        ApplySoftPush(src, dst, QPoint(0, 0), s.cx, s.cy, s.qx, s.qy, s.B, got);
+        EXPECT_TRUE(SamePixels(expected, dst));
+        EXPECT_EQ(got.steps, want.steps);
+        EXPECT_EQ(got.resets, 0);
+    }
+}
+
 TEST_P(BothKernels, RandomStrokes)
 {
     std::mt19937 rng(9);
@@ -475,6 +534,12 @@ TEST_P(BothKernels, RandomStrokes)
         EXPECT_TRUE(SamePixels(expected, dst));
         EXPECT_EQ(got.steps, want.steps);
         EXPECT_EQ(got.resets, want.resets);
+        Steps pushWant, pushGot;
+        const QImage pushed = PlainSoftPush(src, cx, cy, qx, qy, B, pushWant);
+        QImage pushDst = src.copy();
+        ApplySoftPush(src, pushDst, QPoint(0, 0), cx, cy, qx, qy, B, pushGot);
+        EXPECT_TRUE(SamePixels(pushed, pushDst)) << "soft push";
+        EXPECT_EQ(pushGot.steps, pushWant.steps);
     }
 }
 
@@ -516,6 +581,15 @@ TEST_P(BothKernels, LargeDiscsOnOneAndTwoThreads)
             EXPECT_TRUE(SamePixels(expected, dst));
             EXPECT_EQ(got.steps, want.steps);
             EXPECT_EQ(got.resets, want.resets);
+            Steps pushWant;
+            const QImage pushed = PlainSoftPush(src, s.cx, s.cy, s.qx, s.qy, s.B, pushWant);
+            for (const QRect& region : regions) {
+                Steps pushGot;
+                QImage part = src.copy(region);
+                ApplySoftPush(src, part, region.topLeft(), s.cx, s.cy, s.qx, s.qy, s.B, pushGot);
+                EXPECT_TRUE(SamePixels(pushed.copy(region), part)) << "soft push";
+                EXPECT_EQ(pushGot.steps, pushWant.steps);
+            }
         }
     }
     SetWorkerThreadsForTesting(0);
@@ -607,6 +681,33 @@ TEST(SmearRegions, MatchTheFullPictureAndStayInTheirBounds)
     }
 }
 
+TEST(SoftPushRegions, MatchTheFullPictureAndStayInTheirBounds)
+{
+    const QImage src = NoisePicture(80, 60, 82);
+    for (const Stroke& s : kStrokes) {
+        if (s.w != 80)
+            continue;
+        SCOPED_TRACE(::testing::Message() << "from (" << s.cx << ", " << s.cy << ") to (" << s.qx << ", " << s.qy
+                                          << ") r " << s.B);
+        QImage full = src.copy();
+        WarpProgress none;
+        ApplySoftPush(src, full, QPoint(0, 0), s.cx, s.cy, s.qx, s.qy, s.B, none);
+        const QRect box = SoftPushBounds(s.cx, s.cy, s.qx, s.qy, s.B, src.size());
+        VisitList list;
+        detail::VisitSoftPush(src.size(), s.cx, s.cy, s.qx, s.qy, s.B, none, list);
+        for (const WarpVisit& v : list.visits)
+            ASSERT_TRUE(box.contains(v.x, v.y));
+        EXPECT_EQ(list.visits.empty(), box.isEmpty());
+        if (!box.isEmpty()) {
+            QImage part = src.copy(box);
+            ApplySoftPush(src, part, box.topLeft(), s.cx, s.cy, s.qx, s.qy, s.B, none);
+            EXPECT_EQ(part, full.copy(box));
+        } else {
+            EXPECT_EQ(full, src);
+        }
+    }
+}
+
 TEST(WarpInputs, SharedAndSameDestinationReadTheUntouchedSource)
 {
     const QImage src = NoisePicture(61, 47, 80);
@@ -643,6 +744,13 @@ TEST(WarpInputs, BadArgumentsThrowAndChangeNothing)
     EXPECT_THROW(ApplyWarp(WarpKind::HorizontalExpand, src, other, o, 5, 5, 10, 3, none), std::invalid_argument);
     EXPECT_THROW(ApplySmear(src, dst, o, 5, 5, 9, 9, -2, none), std::invalid_argument);
     EXPECT_THROW(ApplySmear(src, dst, o, 5, 5, kMaxWarpCoordinate + 1, 9, 20, none), std::invalid_argument);
+    EXPECT_THROW(ApplyWarp(WarpKind::SoftExpand, src, dst, o, 5, 5, 10, -1, none), std::invalid_argument);
+    EXPECT_THROW(ApplyWarp(WarpKind::SoftShrink, src, dst, o, 5, -kMaxWarpCoordinate - 1, 10, 3, none),
+                 std::invalid_argument);
+    EXPECT_THROW(ApplySoftPush(src, dst, o, 5, 5, 9, 9, -1, none), std::invalid_argument);
+    EXPECT_THROW(ApplySoftPush(src, dst, o, 5, 5, 9, kMaxWarpCoordinate + 1, 10, none), std::invalid_argument);
+    EXPECT_THROW(ApplySoftPush(src, other, o, 5, 5, 9, 9, 10, none), std::invalid_argument);
+    EXPECT_THROW(SoftPushBounds(5, 5, 9, 9, kMaxWarpRadius + 1, src.size()), std::invalid_argument);
     EXPECT_TRUE(SamePixels(src, dst));
 
     QImage empty;  // a null destination has nothing to write

@@ -2,7 +2,7 @@
 
 #include "editor/document.h"
 #include "face/caricature.h"
-#include "face/face_finder.h"
+#include "face/landmarks.h"
 #include "ui/jobs.h"
 #include "ui/main/main_window.h"
 #include "ui/messages.h"
@@ -28,21 +28,34 @@ void EditCommands::restore() { jobs_->whenIdle([this] { doc_->restore(); }); }
 
 void EditCommands::caricature(int strength)
 {
-    jobs_->whenIdle([this, strength] {
-        // Found and warped on a copy of the picture, taken by the document as one history step.
+    FaceSettings settings;
+    settings.caricature = strength;
+    run(std::nullopt, settings, strength);
+}
+
+void EditCommands::changeFaces(const std::vector<FaceLandmarks>& faces, const FaceSettings& settings)
+{
+    run(faces, settings, 0);
+}
+
+void EditCommands::run(std::optional<std::vector<FaceLandmarks>> given, const FaceSettings& settings, int strength)
+{
+    jobs_->whenIdle([this, given = std::move(given), settings, strength] {
+        // Found (unless given) and warped on a copy of the picture, taken by the document as one
+        // history step.
         struct Result { size_t faces = 0; bool changed = false; PictureEdit edit; std::vector<CaricatureStep> steps; };
         auto result = std::make_shared<Result>();
         QImage picture = doc_->picture();
         const double zoom = doc_->zoomPercent();
         Jobs::Job job;
-        job.name = tr("Finding the faces");
+        job.name = given ? tr("Changing the faces") : tr("Finding the faces");
         job.quick = qint64(picture.width()) * picture.height() <= Jobs::QuickPixels;
-        job.work = [picture, zoom, strength, result](JobContext& context) mutable {
-            const std::vector<Face> faces = FindFaces(picture);
+        job.work = [picture, zoom, given, settings, strength, result](JobContext& context) mutable {
+            const std::vector<FaceLandmarks> faces = given ? *given : FindFaceLandmarks(picture);
             result->faces = faces.size();
             if (faces.empty())
                 return;
-            result->steps = PlanCaricature(faces, strength, zoom);
+            result->steps = strength ? PlanCaricature(faces, strength, zoom) : PlanFaces(faces, settings, zoom);
             result->edit = Document::EditCopy(std::move(picture), QImage(), [&](Document& d) {
                 result->changed = !ApplyCaricatureSteps(d, result->steps, zoom, context.progress()).isEmpty();
             });

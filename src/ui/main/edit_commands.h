@@ -1,8 +1,12 @@
 // The commands that change the picture from the main window: undo, redo, restore (back to the
-// picture as opened) and the one-click caricature.
+// picture as opened), the one-click caricature and the face dialog's result.
 #pragma once
 
+#include "face/face_plan.h"
+
 #include <QObject>
+#include <optional>
+#include <vector>
 
 namespace pf {
 
@@ -21,8 +25,15 @@ public:
     void restore();
     // The one-click caricature on every face found, as one history step; no face: a message.
     void caricature(int strength);
+    // The settings on the faces given (found on the picture as it is), as one history step, by the
+    // same path as the caricature.
+    void changeFaces(const std::vector<FaceLandmarks>& faces, const FaceSettings& settings);
 
 private:
+    // The faces' steps (faces found first when none are given; strength > 0: the one-click
+    // caricature's plan) applied to a copy of the picture in a job, committed as one step.
+    void run(std::optional<std::vector<FaceLandmarks>> faces, const FaceSettings& settings, int strength);
+
     Document* doc_;
     Jobs* jobs_;
     MainWindow* window_;

@@ -54,6 +54,7 @@ const Menu& EditMenu()
                          MenuItem{Command::Redo, QT_TRANSLATE_NOOP("pf::MainWindow", "Redo"), "Redo1"}, MenuItem{Command::Restore, QT_TRANSLATE_NOOP("pf::MainWindow", "Restore"), "Renew"}, std::nullopt,
                          MenuItem{Command::Fit, QT_TRANSLATE_NOOP("pf::MainWindow", "Fit to window"), "ZoomFit1"}, MenuItem{Command::ActualSize, QT_TRANSLATE_NOOP("pf::MainWindow", "Actual size"), "ZoomActual1"},
                          std::nullopt, MenuItem{Command::Caricature, QT_TRANSLATE_NOOP("pf::MainWindow", "One-click caricature"), "Caricature1"},
+                         MenuItem{Command::Face, QT_TRANSLATE_NOOP("pf::MainWindow", "Face…"), "Face1"},
                          MenuItem{Command::ToolsPanel, QT_TRANSLATE_NOOP("pf::MainWindow", "Tools panel"), "ShowTools1"}}};
     return m;
 }

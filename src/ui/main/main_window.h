@@ -24,7 +24,7 @@ class Jobs;
 // What the user can ask of the main window: from its menu, its toolbar or a shortcut.
 enum class Command {
     Open, Save, SaveSteps, ApplySteps, Exit,
-    PictureSize, Undo, Redo, Restore, Fit, ActualSize, Caricature, ToolsPanel,
+    PictureSize, Undo, Redo, Restore, Fit, ActualSize, Caricature, Face, ToolsPanel,
     HomePage, Faq, About,
     ZoomOut, ZoomIn, Select, Crop, Copy, Paste, Print, Mail,
 };

@@ -6,6 +6,7 @@
 #include "tools/tool_settings.h"
 #include "ui/about/about.h"
 #include "ui/batch/batch_dialog.h"
+#include "ui/face/face_dialog.h"
 #include "ui/image_size/picture_size_dialog.h"
 #include "ui/jobs.h"
 #include "ui/language.h"
@@ -107,6 +108,7 @@ Editor& CreateForms()
     bar->bar = e.toolsPanel->progressBar();
     e.aboutBox = new AboutBox;
     e.sizeDialog = new PictureSizeDialog(e.document, e.jobs);
+    e.faceDialog = new FaceDialog(e.document, e.mainWindow);
 
     MainWindow* main = e.mainWindow;
     WorkArea* work = e.workArea;
@@ -144,6 +146,15 @@ Editor& CreateForms()
     // The caricature's strength is the tools panel's.
     main->bind(Command::Caricature, [panel] { panel->RequestCaricature(); });
     QObject::connect(panel, &ToolsPanel::caricatureRequested, e.editCommands, Guarded(e.editCommands, &EditCommands::caricature));
+    // The face dialog, from the Edit menu and the tools panel, on the picture as it is once no job
+    // runs; its OK goes the caricature's way.
+    const auto openFaceDialog = [jobs = e.jobs, face = e.faceDialog] { jobs->whenIdle([face] { face->start(); }); };
+    main->bind(Command::Face, openFaceDialog);
+    QObject::connect(panel, &ToolsPanel::faceDialogRequested, e.faceDialog, [openFaceDialog] { Guard(openFaceDialog); });
+    QObject::connect(e.faceDialog, &FaceDialog::changeRequested, e.editCommands,
+                     [edit = e.editCommands](const std::vector<FaceLandmarks>& faces, const FaceSettings& settings) {
+                         Guard([&] { edit->changeFaces(faces, settings); });
+                     });
 
     QObject::connect(work, &WorkArea::zoomStepRequested, e.viewCommands, Guarded(e.viewCommands, &ViewCommands::zoomStep));
     QObject::connect(work, &WorkArea::copyAvailable, main, &MainWindow::setCopyAvailable);
@@ -297,6 +308,8 @@ void DestroyForms()
     e.jobs = nullptr;
     e.document->releaseHistory();
     delete e.batchDialog;   // a batch under way is cancelled and waited for
+    delete e.faceDialog;
+    e.faceDialog = nullptr;
     delete e.sizeDialog;
     delete e.aboutBox;
     delete e.toolsPanel;

@@ -26,6 +26,7 @@ class AboutBox;
 class PictureSizeDialog;
 class StepsCommands;
 class BatchDialog;
+class FaceDialog;
 struct ProgressDisplay;
 
 // The application object. An exception escaping any handler is shown in a message box with its
@@ -55,6 +56,7 @@ struct Editor {
     AboutBox* aboutBox = nullptr;
     PictureSizeDialog* sizeDialog = nullptr;
     BatchDialog* batchDialog = nullptr;   // apply steps to pictures
+    FaceDialog* faceDialog = nullptr;     // the face sliders
     Recovery* recovery = nullptr;     // keeps unsaved work on disk
     std::unique_ptr<ProgressDisplay> progress;
 };

@@ -119,6 +119,8 @@ void ToolsPanel::buildPage(ToolPage page, QWidget* widget)
                 commands_[c.id] = b;
                 if (c.id == CommandId::Caricature)
                     connect(b, &QPushButton::clicked, this, Guarded(this, &ToolsPanel::RequestCaricature));
+                if (c.id == CommandId::Face)
+                    connect(b, &QPushButton::clicked, this, &ToolsPanel::faceDialogRequested);
             });
     std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& part : parts)

@@ -55,6 +55,8 @@ public:
 
 signals:
     void caricatureRequested(int strength);
+    // The face button: the face dialog is asked for.
+    void faceDialogRequested();
 
 private:
     struct ParamWidgets {

@@ -455,7 +455,7 @@ void WorkArea::pictureMouseUp(Qt::MouseButton button, Qt::MouseButtons, int X, i
 
 void WorkArea::PreviewStroke(int X, int Y)
 {
-    // The stroke so far, drawn as a line from the press point, and the smear it would make now,
+    // The stroke so far, drawn as a line from the press point, and what the drag tool would make now,
     // computed on its square only and shown over the picture. The picture itself is untouched
     // until the release applies the stroke.
     strokeEnd_ = QPoint(X, Y) + pictureView->pos();
@@ -466,16 +466,15 @@ void WorkArea::PreviewStroke(int X, int Y)
         return;
     previewTo_ = to;
     const ToolCall call = tools_->call(QPoint(pointer.clickX, pointer.clickY), to, z);
-    const QRect box = SmearBounds(call.at.x(), call.at.y(), call.to.x(), call.to.y(), call.values[0], doc_->picture().size());
+    const ToolRow& row = tools_->currentRow();
+    const QRect box = row.bounds(call, doc_->picture().size());
     const QRect old = previewBox_;
     if (box.isEmpty()) {
         preview_ = QImage();
         previewBox_ = QRect();
     } else {
         preview_ = doc_->picture().copy(box);
-        WarpProgress none;
-        ApplySmear(doc_->picture(), preview_, box.topLeft(), call.at.x(), call.at.y(), call.to.x(), call.to.y(),
-                   call.values[0], none);
+        row.preview(doc_->picture(), preview_, box.topLeft(), call);
         previewBox_ = box;
     }
     pictureView->setPreview(preview_, previewBox_.topLeft());

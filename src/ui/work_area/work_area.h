@@ -115,7 +115,7 @@ public:
     bool fillsWorkSpace() const { return fills_; }
     // The zoom changed: the picture is shown at the new scale around the zoom's anchor.
     void FollowZoom(double zoomPercent);
-    // The smear's stroke while the button is held: its line and its result so far, shown only.
+    // A drag tool's stroke while the button is held: its line and its result so far, shown only.
     void PreviewStroke(int X, int Y);
     void EndPreview();
 
@@ -147,7 +147,7 @@ private:
     Jobs* jobs_;
     double shownZoom_ = 100.0;
     std::optional<QPoint> zoomAnchor_;   // viewport point kept in place by the next zoom step
-    // The smear's stroke being dragged: its end (viewport coordinates) and the smear it would
+    // The drag tool's stroke being dragged: its end (viewport coordinates) and what it would
     // make now (picture pixels of previewBox_).
     bool strokeShown_ = false;
     QPoint strokeEnd_;
