@@ -78,6 +78,10 @@ QImage DecodeJpeg(const QByteArray& data, const QString& fileName);
 QImage DecodeGif(const QByteArray& data, const QString& fileName);
 QImage DecodeBitmap(const QByteArray& data, const QString& fileName);
 QImage DecodeIcon(const QByteArray& data, const QString& fileName);
+// Qt's icon reader, which DecodeIcon uses for the images that are no PNG streams, is a plugin: it
+// is found and loaded on first use, which needs the plugin folder opened and read. A process that
+// may not open files once it decodes (the decoder) loads it beforehand with this.
+void LoadIconReader();
 QImage DecodePng(const QByteArray& data, const QString& fileName);
 QImage DecodeWmf(const QByteArray& data, const QString& fileName);
 QImage DecodeEmf(const QByteArray& data, const QString& fileName);

@@ -71,6 +71,18 @@ QImage DecodePng(const QByteArray& data, const QString& fileName)
                    QStringLiteral("PNG"));
 }
 
+void LoadIconReader()
+{
+    // Asking for a reader of the format loads that plugin alone (a list of all formats would load
+    // every image plugin); Qt keeps it loaded for the readers made later.
+    QByteArray none;
+    QBuffer buffer(&none);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "ico");
+    const QuietQtReaders quiet;
+    (void)reader.canRead();
+}
+
 QImage DecodeIcon(const QByteArray& data, const QString& fileName)
 {
     const QString kind = QStringLiteral("icon");

@@ -92,6 +92,26 @@ TEST_P(DecoderSamePicture, AsTheInProcessReader)
 INSTANTIATE_TEST_SUITE_P(Formats, DecoderSamePicture, ::testing::ValuesIn(kGoodFiles),
                          [](const auto& info) { return pf::test::CaseName(info.param, info.index, false); });
 
+// Every icon of the corpus comes back as the in-process reader reads it, also those whose chosen
+// image is a bitmap (read by Qt's icon plugin, which the decoder loads before it is confined).
+TEST_F(DecoderProcess, EveryIconAsTheInProcessReader)
+{
+    EnsureGuiApplication();
+    QStringList files;
+    for (QDirIterator it(TestData(QStringLiteral("ico")), QDir::Files); it.hasNext();)
+        files << it.next();
+    ASSERT_GE(files.size(), 6);
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QImage expected = LoadPicture(file);
+        try {
+            EXPECT_TRUE(SamePixels(LoadPictureIsolated(file), expected));
+        } catch (const PictureError& e) {
+            ADD_FAILURE() << e.text().toStdString();
+        }
+    }
+}
+
 // A large photo opened twice, both ways the rows come back: copied out of the decoder's memory,
 // or, when the program cannot read it, in the memory file; the decoder after that one has its
 // memory file made ready for a picture of that size and decodes into it (outside sanitizer

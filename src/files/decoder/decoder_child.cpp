@@ -252,6 +252,9 @@ int RunDecoderChild(int socket, int64_t aheadBytes, BeforeDecode beforeDecode)
             gAhead.bytes = size_t(aheadBytes);
         }
     }
+    // Qt's icon reader is a plugin, loaded from its folder on first use: loaded now, as the
+    // decoding of an icon may open no file.
+    formats::LoadIconReader();
     // The process's own size stays readable; then the confinement (see sandbox.h).
     const int statm = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
     RestrictFiles();
