@@ -264,7 +264,7 @@ constexpr CommandRow kCommands[] = {
      .summary = "change the faces' features by name (see below)", .button = "ButtonFace", .page = D,
      .caption = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Face…"),
      .tip = QT_TRANSLATE_NOOP("pf::ToolsPanel", "Change the eyes, nose, mouth and face shape with sliders"),
-     .place = {142, 214, 70, 24}, .order = 13},
+     .place = {112, 86, 97, 22}, .order = 13},
 };
 
 }  // namespace

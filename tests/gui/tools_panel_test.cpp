@@ -33,6 +33,19 @@ TEST_F(GuiTest, PanelWidgetsCarryTheirRowsNames)
     EXPECT_EQ(named("ProgressBar1"), toolsPanel->progressBar());
 }
 
+// Every control of every page lies inside its page: none is cut off at the panel's edge.
+TEST_F(GuiTest, PanelControlsFitTheirPages)
+{
+    toolsPanel->show();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < toolsPanel->pages()->count(); ++i) {
+        const QWidget* page = toolsPanel->pages()->widget(i);
+        ASSERT_FALSE(page->rect().isEmpty());
+        for (const QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            EXPECT_TRUE(page->rect().contains(w->geometry())) << w->objectName().toStdString() << " on page " << i;
+    }
+}
+
 // Tab moves through the controls in the order of the old layout, page by page.
 TEST_F(GuiTest, PanelTabOrderIsTheOldLayouts)
 {
