@@ -20,22 +20,7 @@ label=($((MAIN_X + 238)) $((MAIN_Y + 24)) 84 20)
 e2e_shot_settled "$E2E_DIR/opened.png" "$MAIN_X" "$MAIN_Y" "$MAIN_W" "$MAIN_H"
 
 # save NAME: Ctrl+S, the PNG type (fourth in the dialog's list), the full name typed and Return.
-save() {
-  e2e_keys ctrl+s
-  local dialog
-  dialog=$(e2e_window "$SAVE_AS")
-  e2e_geometry "$dialog" DLG
-  xdotool windowfocus "$dialog" 2>/dev/null || true
-  xdotool mousemove $((DLG_X + 200)) $((DLG_Y + DLG_H - 24)) click 1
-  sleep 0.5
-  for _ in 1 2 3; do xdotool key Down; done
-  xdotool key Return
-  sleep 0.3
-  xdotool mousemove $((DLG_X + 200)) $((DLG_Y + DLG_H - 54)) click 1
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$1"
-  xdotool key Return
-}
+save() { e2e_save "$1" 3; }
 
 # The zoom is changed while the save runs; the read-out must change on the screen while the file
 # is not there yet. (A save that beat the screenshot proves nothing: tried again, up to 3 times.)

@@ -35,24 +35,7 @@ e2e_region_differs "$s0" "$s1" $((PIC_X + cx - 30)) $((PIC_Y + cy - 30)) 60 60 1
 # save NAME [TYPE-STEPS]: Ctrl+S, in the dialog TYPE-STEPS times down in the file-type list, then the
 # full name typed into the file-name box and Return; for JPEG (no steps) the quality offered taken.
 save() {
-  e2e_keys ctrl+s
-  local dialog
-  dialog=$(e2e_window "$SAVE_AS")
-  e2e_geometry "$dialog" DLG
-  xdotool windowfocus "$dialog" 2>/dev/null || true
-  if ((${2:-0} > 0)); then
-    # The file-type list at the dialog's foot: open it, step down, take the entry.
-    xdotool mousemove $((DLG_X + 200)) $((DLG_Y + DLG_H - 24)) click 1
-    sleep 0.5
-    for _ in $(seq "$2"); do xdotool key Down; done
-    xdotool key Return
-    sleep 0.3
-  fi
-  # The file-name box, just above the type list.
-  xdotool mousemove $((DLG_X + 200)) $((DLG_Y + DLG_H - 54)) click 1
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$1"
-  xdotool key Return
+  e2e_save "$1" "${2:-0}"
   e2e_wait_until "the save dialog closes" 30 bash -c "! xdotool search --name '$SAVE_AS' >/dev/null 2>&1"
   if ((${2:-0} == 0)); then
     # JPEG asks for the quality, offering the last one (75 at first): taken as offered.

@@ -458,3 +458,27 @@ e2e_keep_shot() {
   # 256 dithered colours keep a window full of photograph at about 200 KB.
   convert "$2" -crop "${MAIN_W}x${MAIN_H}+${MAIN_X}+${MAIN_Y}" +repage -strip -colors 256 "PNG8:$PULLFACE_SHOTS/$1.png"
 }
+
+# e2e_save NAME [DOWNS]: Ctrl+S, then in the save dialog the file type DOWNS entries down its list
+# (none: the type offered), the full name typed into the file-name box and Return. Returns at
+# once: the caller waits for what it needs.
+e2e_save() {
+  e2e_keys ctrl+s
+  local dialog
+  dialog=$(e2e_window "$SAVE_AS")
+  e2e_geometry "$dialog" DLG
+  xdotool windowfocus "$dialog" 2>/dev/null || true
+  if ((${2:-0} > 0)); then
+    # The file-type list at the dialog's foot: open it, step down, take the entry.
+    xdotool mousemove $((DLG_X + 200)) $((DLG_Y + DLG_H - 24)) click 1
+    sleep 0.5
+    for _ in $(seq "$2"); do xdotool key Down; done
+    xdotool key Return
+    sleep 0.3
+  fi
+  # The file-name box, just above the type list.
+  xdotool mousemove $((DLG_X + 200)) $((DLG_Y + DLG_H - 54)) click 1
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+}

@@ -67,19 +67,7 @@ e2e_region_differs "$E2E_DIR/pen.png" "$E2E_DIR/edited.png" "${pic[@]}" 100 || e
 e2e_keep_shot steps-edited "$E2E_DIR/edited.png"
 
 # The picture saved as PNG (the fourth type of the save dialog).
-e2e_keys ctrl+s
-dialog=$(e2e_window "$SAVE_AS")
-e2e_geometry "$dialog" DLG
-xdotool windowfocus "$dialog" 2>/dev/null || true
-xdotool mousemove $((DLG_X + 200)) $((DLG_Y + DLG_H - 24)) click 1
-sleep 0.5
-for _ in 1 2 3; do xdotool key Down; done
-xdotool key Return
-sleep 0.3
-xdotool mousemove $((DLG_X + 200)) $((DLG_Y + DLG_H - 54)) click 1
-xdotool key ctrl+a
-xdotool type --delay 20 "$out/editor.png"
-xdotool key Return
+e2e_save "$out/editor.png" 3
 e2e_wait_until "editor.png is written" 30 test -s "$out/editor.png"
 xdotool mousemove "$E2E_REST_X" "$E2E_REST_Y"
 e2e_wait_until "the save dialog closes" 30 bash -c "! xdotool search --onlyvisible --name '$SAVE_AS' >/dev/null 2>&1"
