@@ -170,13 +170,7 @@ void FaceDialog::start()
     faces_.clear();
     reduced_ = QImage();
     shown_ = QImage();
-    for (QSlider* s : sliders_) {
-        s->blockSignals(true);
-        s->setValue(0);
-        s->blockSignals(false);
-    }
-    for (QLabel* n : numbers_)
-        n->setNum(0);
+    zeroSliders();
     for (QSlider* s : sliders_)
         s->setEnabled(false);
     faceChoice_->setEnabled(false);
@@ -332,7 +326,7 @@ void FaceDialog::showPreview(const QImage& image)
     preview_->setPixmap(pixmap);
 }
 
-void FaceDialog::reset()
+void FaceDialog::zeroSliders()
 {
     for (QSlider* s : sliders_) {
         s->blockSignals(true);
@@ -341,6 +335,11 @@ void FaceDialog::reset()
     }
     for (QLabel* n : numbers_)
         n->setNum(0);
+}
+
+void FaceDialog::reset()
+{
+    zeroSliders();
     settingChanged();
 }
 

@@ -73,6 +73,8 @@ private:
     void previewMade(quint64 run, QImage image, FaceSettings settings);
     void showPreview(const QImage& image);
     std::vector<FaceLandmarks> chosenFaces() const;
+    // Every slider and its number back to 0, without a preview.
+    void zeroSliders();
     void reset();
     void ok();
 
